@@ -1,0 +1,291 @@
+#include "input.h"
+#include "console.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace console::detail {
+namespace {
+
+unsigned char standard_storage[1 << 16];
+
+Input standard_input{.data = standard_storage,
+                     .pos = 0,
+                     .end = 0,
+                     .storage = standard_storage,
+                     .capacity = sizeof standard_storage,
+                     .fd = 0,
+                     .at_end = false,
+                     .shortfall = false};
+
+constexpr int none = -1;
+
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+// Makes at least n bytes available after pos unless the input ends first, and
+// returns how many are. n is small: a few bytes of lookahead.
+std::size_t fill(Input &in, std::size_t n) {
+    if (in.fd < 0 || in.at_end)
+        return in.end - in.pos;
+    flush_output();
+    std::size_t kept = in.end - in.pos;
+    std::memmove(in.storage, in.storage + in.pos, kept);
+    in.pos = 0;
+    in.end = kept;
+    while (in.end < n) {
+        ssize_t got = ::read(in.fd, in.storage + in.end, in.capacity - in.end);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            in.at_end = true; // an unreadable input ends like an empty one
+            break;
+        }
+        in.end += static_cast<std::size_t>(got);
+    }
+    return in.end;
+}
+
+int peek(Input &in, std::size_t ahead) {
+    if (in.pos + ahead < in.end || fill(in, ahead + 1) > ahead)
+        return in.data[in.pos + ahead];
+    return none;
+}
+
+void skip_blanks(Input &in) {
+    for (;;) {
+        while (in.pos < in.end && is_blank(static_cast<char>(in.data[in.pos])))
+            ++in.pos;
+        if (in.pos < in.end || fill(in, 1) == 0)
+            return;
+    }
+}
+
+// Calls take(digit) for each decimal digit at the read position, taking it.
+template <class Take> void take_digits(Input &in, Take take) {
+    for (;;) {
+        std::size_t i = in.pos;
+        while (i < in.end && is_digit(in.data[i]))
+            take(in.data[i++] - '0');
+        in.pos = i;
+        if (i < in.end || fill(in, 1) == 0)
+            return;
+    }
+}
+
+bool scan_int(Input &in, int *target) {
+    skip_blanks(in);
+    int sign = peek(in, 0);
+    std::size_t digits_at = sign == '+' || sign == '-' ? 1 : 0;
+    if (!is_digit(peek(in, digits_at)))
+        return false;
+    in.pos += digits_at;
+    constexpr std::uint64_t cap = std::uint64_t{1} << 32;
+    std::uint64_t magnitude = 0;
+    take_digits(in, [&](int d) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(d);
+        if (magnitude > cap)
+            magnitude = cap;
+    });
+    std::uint64_t limit = sign == '-' ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    auto value = static_cast<std::uint32_t>(magnitude < limit ? magnitude : limit);
+    *target = static_cast<int>(sign == '-' ? 0u - value : value);
+    return true;
+}
+
+// Significant digits beyond these only matter as "some non-zero digit
+// follows": no decimal number closer to a rounding boundary between two
+// single-precision values than that has more than 113 significant digits.
+constexpr int kept_digits = 128;
+
+struct Decimal {
+    char digits[kept_digits + 1];
+    int count = 0;            // significant digits kept in digits
+    bool dropped = false;     // a non-zero digit beyond those was seen
+    std::uint64_t value = 0;  // the kept digits as an integer, while count <= 19
+    std::int64_t scale = 0;   // the number is digits * 10^scale
+    std::int64_t written = 0; // the exponent typed after the digits
+};
+
+void keep(Decimal &x, int d) {
+    if (x.count < kept_digits) {
+        x.digits[x.count++] = static_cast<char>('0' + d);
+        x.value = x.value * 10 + static_cast<unsigned>(d);
+    } else if (d != 0) {
+        x.dropped = true;
+    }
+}
+
+float to_float(const Decimal &x) {
+    if (x.count == 0)
+        return 0.0f;
+    std::int64_t e = x.scale + x.written;
+    // One exact operand times or over an exact power of ten: one rounding.
+    constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    if (x.count <= 8 && x.value <= (1u << 24) && e >= -10 && e <= 10) {
+        auto m = static_cast<float>(x.value);
+        return e >= 0 ? m * powers[e] : m / powers[-e];
+    }
+    // Otherwise the library's correctly rounded conversion, on a copy whose
+    // dropped digits are stood for by one final 1 and whose exponent is
+    // bounded (far beyond it every value is 0 or infinite already).
+    char text[kept_digits + 32];
+    std::memcpy(text, x.digits, static_cast<std::size_t>(x.count));
+    int length = x.count;
+    if (x.dropped) {
+        text[length++] = '1';
+        --e;
+    }
+    if (e > 100000)
+        e = 100000;
+    if (e < -100000)
+        e = -100000;
+    std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "e%d",
+                  static_cast<int>(e));
+    return std::strtof(text, nullptr);
+}
+
+bool scan_real(Input &in, float *target) {
+    skip_blanks(in);
+    int sign = peek(in, 0);
+    std::size_t at = sign == '+' || sign == '-' ? 1 : 0;
+    int first = peek(in, at);
+    if (!is_digit(first) && !(first == '.' && is_digit(peek(in, at + 1))))
+        return false;
+    in.pos += at;
+    Decimal x;
+    take_digits(in, [&](int d) {
+        if (x.count > 0 || d != 0) {
+            if (x.count >= kept_digits)
+                ++x.scale;
+            keep(x, d);
+        }
+    });
+    if (peek(in, 0) == '.') {
+        ++in.pos;
+        take_digits(in, [&](int d) {
+            if (x.count > 0 || d != 0) {
+                if (x.count < kept_digits)
+                    --x.scale;
+                keep(x, d);
+            } else {
+                --x.scale;
+            }
+        });
+    }
+    int marker = peek(in, 0);
+    if (marker == 'e' || marker == 'E') {
+        int exponent_sign = peek(in, 1);
+        std::size_t digits_at = exponent_sign == '+' || exponent_sign == '-' ? 2 : 1;
+        if (is_digit(peek(in, digits_at))) {
+            in.pos += digits_at;
+            std::int64_t e = 0;
+            take_digits(in, [&](int d) {
+                if (e < 1000000000)
+                    e = e * 10 + d;
+            });
+            x.written = exponent_sign == '-' ? -e : e;
+        }
+    }
+    float magnitude = to_float(x);
+    *target = sign == '-' ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
+Input text_input(const char *text, std::size_t size) {
+    return Input{
+        reinterpret_cast<const unsigned char *>(text), 0, size, nullptr, 0, -1, false, false};
+}
+
+int vscan(Input &in, const char *format, std::va_list targets) {
+    int set = 0;
+    for (const char *f = format; *f != '\0'; ++f) {
+        bool ok;
+        if (f[0] == '%' && f[1] == 'd') {
+            ok = scan_int(in, va_arg(targets, int *));
+            set += ok;
+            ++f;
+        } else if (f[0] == '%' && f[1] == 'f') {
+            ok = scan_real(in, va_arg(targets, float *));
+            set += ok;
+            ++f;
+        } else if (is_blank(*f)) {
+            skip_blanks(in);
+            ok = true;
+        } else {
+            if (f[0] == '%' && f[1] == '%')
+                ++f;
+            ok = peek(in, 0) == static_cast<unsigned char>(*f);
+            in.pos += ok;
+        }
+        if (!ok) {
+            in.shortfall = true;
+            break;
+        }
+    }
+    return set;
+}
+
+int scan(Input &in, const char *format, ...) {
+    std::va_list targets;
+    va_start(targets, format);
+    int set = vscan(in, format, targets);
+    va_end(targets);
+    return set;
+}
+
+bool read_line(Input &in, char *buffer, int size) {
+    if (size <= 0)
+        return false;
+    auto room = static_cast<std::size_t>(size - 1);
+    std::size_t kept = 0;
+    bool any = false;
+    while (in.pos < in.end || fill(in, 1) > 0) {
+        any = true;
+        const unsigned char *start = in.data + in.pos;
+        std::size_t available = in.end - in.pos;
+        auto *line_end = static_cast<const unsigned char *>(std::memchr(start, '\n', available));
+        std::size_t length = line_end ? static_cast<std::size_t>(line_end - start) : available;
+        std::size_t copied = length < room - kept ? length : room - kept;
+        std::memcpy(buffer + kept, start, copied);
+        kept += copied;
+        in.pos += length;
+        if (line_end) {
+            ++in.pos;
+            break;
+        }
+    }
+    buffer[kept] = '\0';
+    if (!any)
+        in.shortfall = true;
+    return any;
+}
+
+} // namespace console::detail
+
+namespace console {
+
+int scan(const char *format, ...) {
+    std::va_list targets;
+    va_start(targets, format);
+    int set = detail::vscan(detail::standard_input, format, targets);
+    va_end(targets);
+    return set;
+}
+
+bool read_line(char *buffer, int size) {
+    return detail::read_line(detail::standard_input, buffer, size);
+}
+
+int status() {
+    return detail::standard_input.shortfall ? 1 : 0;
+}
+
+} // namespace console

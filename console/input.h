@@ -1,0 +1,31 @@
+// The input stream behind console::scan and console::read_line, open for
+// tests: the same reader works on a descriptor or on a fixed text in memory.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+
+namespace console::detail {
+
+struct Input {
+    const unsigned char *data; // data[pos..end) is read but not yet taken
+    std::size_t pos;
+    std::size_t end;
+    unsigned char *storage; // where a descriptor's bytes land; null for a text
+    std::size_t capacity;
+    int fd;         // -1 for a text in memory
+    bool at_end;    // the descriptor has reported its end (or an error)
+    bool shortfall; // some read has converted less than it asked for
+};
+
+// A stream over size bytes of text, which must outlive it.
+Input text_input(const char *text, std::size_t size);
+
+int vscan(Input &in, const char *format, std::va_list targets);
+[[gnu::format(scanf, 2, 3)]] int scan(Input &in, const char *format, ...);
+bool read_line(Input &in, char *buffer, int size);
+
+// Writes out all buffered output; the reader calls it before it waits.
+void flush_output();
+
+} // namespace console::detail

@@ -1,0 +1,159 @@
+#include "console.h"
+#include "input.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace console {
+namespace {
+
+char buffer[1 << 16];
+std::size_t used = 0;
+
+[[noreturn]] void write_failed(int error) {
+    // A reader that has gone away wants no more and needs no message.
+    if (error != EPIPE) {
+        char message[256];
+        int length = std::snprintf(message, sizeof message, "%s: write error: %s\n",
+                                   program_invocation_short_name, std::strerror(error));
+        if (length > 0) {
+            auto size = static_cast<std::size_t>(length);
+            if (::write(2, message, size < sizeof message ? size : sizeof message - 1) < 0) {
+                // Nothing is left to tell it to.
+            }
+        }
+    }
+    _exit(1);
+}
+
+void write_all(const char *bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t done = ::write(1, bytes, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            write_failed(done < 0 ? errno : EIO);
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+    }
+}
+
+void append(const char *bytes, std::size_t size) {
+    if (size > sizeof buffer - used) {
+        detail::flush_output();
+        if (size > sizeof buffer) {
+            write_all(bytes, size);
+            return;
+        }
+    }
+    std::memcpy(buffer + used, bytes, size);
+    used += size;
+}
+
+void pad(int width, std::size_t length) {
+    for (auto n = static_cast<std::size_t>(width > 0 ? width : 0); n > length; --n)
+        put(' ');
+}
+
+void write_int(int value, int width) {
+    char digits[12];
+    char *start = digits + sizeof digits;
+    auto magnitude = static_cast<unsigned>(value);
+    if (value < 0)
+        magnitude = 0u - magnitude;
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--start = '-';
+    auto length = static_cast<std::size_t>(digits + sizeof digits - start);
+    pad(width, length);
+    append(start, length);
+}
+
+void write_real(double value, int precision, int width) {
+    char text[400];
+    const char *shown = text;
+    std::size_t length;
+    if (std::isnan(value)) {
+        shown = "nan";
+        length = 3;
+    } else if (std::isinf(value)) {
+        shown = value < 0 ? "-inf" : "inf";
+        length = std::strlen(shown);
+    } else {
+        int n = std::snprintf(text, sizeof text, "%.*f", precision > 60 ? 60 : precision, value);
+        length = n < 0 ? 0 : static_cast<std::size_t>(n);
+    }
+    pad(width, length);
+    append(shown, length);
+}
+
+// Output still buffered when main returns is written on the way out, and a
+// failure there still ends the program with status 1.
+struct FlushAtExit {
+    ~FlushAtExit() { detail::flush_output(); }
+} flush_at_exit;
+
+} // namespace
+
+void detail::flush_output() {
+    std::size_t size = used;
+    used = 0;
+    write_all(buffer, size);
+}
+
+void prompt(const char *text) {
+    append(text, std::strlen(text));
+}
+
+void line(const char *text) {
+    prompt(text);
+    put('\n');
+}
+
+void put(char c) {
+    if (used == sizeof buffer)
+        detail::flush_output();
+    buffer[used++] = c;
+}
+
+void print(const char *format, ...) {
+    std::va_list values;
+    va_start(values, format);
+    for (const char *f = format; *f != '\0';) {
+        if (*f != '%') {
+            std::size_t literal = std::strcspn(f, "%");
+            append(f, literal);
+            f += literal;
+            continue;
+        }
+        ++f;
+        int width = 0;
+        while (*f >= '0' && *f <= '9')
+            width = width * 10 + (*f++ - '0');
+        int precision = 6;
+        if (*f == '.') {
+            precision = 0;
+            while (*++f >= '0' && *f <= '9')
+                precision = precision * 10 + (*f - '0');
+        }
+        if (*f == 'd')
+            write_int(va_arg(values, int), width);
+        else if (*f == 'f')
+            write_real(va_arg(values, double), precision, width);
+        else if (*f == '%')
+            put('%');
+        else
+            break;
+        ++f;
+    }
+    va_end(values);
+}
+
+} // namespace console

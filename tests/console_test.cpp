@@ -1,0 +1,269 @@
+#include "console.h"
+#include "input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+using console::detail::Input;
+
+namespace {
+
+// The same text as a stream in memory, or behind a descriptor read through
+// a buffer of only three bytes, so that every lookahead crosses a refill.
+class Stream {
+  public:
+    Stream(const std::string &text, bool through_descriptor) : text_(text) {
+        if (!through_descriptor) {
+            in_ = console::detail::text_input(text_.data(), text_.size());
+            return;
+        }
+        fd_ = memfd_create("input", 0);
+        if (!text.empty() && write(fd_, text.data(), text.size()) < 0)
+            ADD_FAILURE() << "cannot fill the stream";
+        lseek(fd_, 0, SEEK_SET);
+        in_ = Input{storage_, 0, 0, storage_, sizeof storage_, fd_, false, false};
+    }
+    ~Stream() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Input &in() { return in_; }
+
+    // All that no read has taken yet.
+    std::string rest() {
+        char line[4096];
+        std::string all;
+        bool first = true;
+        while (console::detail::read_line(in_, line, sizeof line)) {
+            if (!first)
+                all += '\n';
+            all += line;
+            first = false;
+        }
+        return all;
+    }
+
+  private:
+    std::string text_;
+    int fd_ = -1;
+    unsigned char storage_[3];
+    Input in_{};
+};
+
+class ConsoleRead : public testing::TestWithParam<bool> {};
+
+struct IntCase {
+    std::string text;
+    int set;   // targets set
+    int value; // the target's value afterwards (it starts at 7)
+    std::string rest;
+};
+
+TEST_P(ConsoleRead, Integers) {
+    const IntCase cases[] = {
+        {"12abc", 1, 12, "abc"},
+        {" \t\n\v\f\r-34\n", 1, -34, ""},
+        {"+0", 1, 0, ""},
+        {"007", 1, 7, ""},
+        {"2147483647", 1, 2147483647, ""},
+        {"2147483648", 1, 2147483647, ""},
+        {"99999999999 next", 1, 2147483647, " next"},
+        {"-2147483648", 1, -2147483647 - 1, ""},
+        {"-2147483649", 1, -2147483647 - 1, ""},
+        {std::string(300, '9') + "x", 1, 2147483647, "x"},
+        {"-" + std::string(300, '9'), 1, -2147483647 - 1, ""},
+        {"3.7", 1, 3, ".7"},
+        {"-x", 0, 7, "-x"},
+        {"- 5", 0, 7, "- 5"},
+        {"+", 0, 7, "+"},
+        {"--1", 0, 7, "--1"},
+        {"abc", 0, 7, "abc"},
+        {"  \n  ", 0, 7, ""},
+        {"", 0, 7, ""},
+        {"\xe9"
+         "5",
+         0, 7,
+         "\xe9"
+         "5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("input \"" + c.text + "\"");
+        Stream s(c.text, GetParam());
+        int value = 7;
+        EXPECT_EQ(console::detail::scan(s.in(), "%d", &value), c.set);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(s.in().shortfall, c.set == 0);
+        EXPECT_EQ(s.rest(), c.rest);
+    }
+}
+
+struct RealCase {
+    std::string text;
+    int set;
+    float value; // starts at 7
+    std::string rest;
+};
+
+const std::string halfway_above_one = "1.000000059604644775390625"; // 1 + 2^-24
+
+TEST_P(ConsoleRead, Reals) {
+    const float above_one = std::nextafter(1.0f, 2.0f);
+    const float inf = INFINITY;
+    const RealCase cases[] = {
+        {"70kg", 1, 70.0f, "kg"},
+        {"60.1", 1, 60.099998474121094f, ""},
+        {"59.99", 1, 59.990001678466797f, ""},
+        {"59.9999999", 1, 60.0f, ""},
+        {"-0.5", 1, -0.5f, ""},
+        {".5", 1, 0.5f, ""},
+        {"5.", 1, 5.0f, ""},
+        {"+1.5E2", 1, 150.0f, ""},
+        {"25e-1;", 1, 2.5f, ";"},
+        {"1e+x", 1, 1.0f, "e+x"},
+        {"1e-", 1, 1.0f, "e-"},
+        {"1E", 1, 1.0f, "E"},
+        {"1.2.3", 1, 1.2f, ".3"},
+        {"0x10", 1, 0.0f, "x10"},
+        {"000000000000000000000000000001.5", 1, 1.5f, ""},
+        // Exactly halfway between two floats goes to the even one; a digit
+        // more above it, however far out, goes up. Through double precision
+        // both would come out as 1.
+        {halfway_above_one, 1, 1.0f, ""},
+        {halfway_above_one + "1", 1, above_one, ""},
+        {halfway_above_one + std::string(400, '0') + "1", 1, above_one, ""},
+        {"0." + std::string(300, '0') + "1e301", 1, 1.0f, ""},
+        {"1" + std::string(300, '0') + "e-300", 1, 1.0f, ""},
+        {"3.4028235e38", 1, 3.4028235e38f, ""},
+        {"3e39", 1, inf, ""},
+        {"-1e99999999999999999999", 1, -inf, ""},
+        {"1e-99999999999999999999", 1, 0.0f, ""},
+        {"1e-45", 1, 1e-45f, ""},
+        {"7e-46", 1, 0.0f, ""},
+        {"16777217", 1, 16777216.0f, ""},
+        {"inf", 0, 7.0f, "inf"},
+        {"nan", 0, 7.0f, "nan"},
+        {".", 0, 7.0f, "."},
+        {"-.x", 0, 7.0f, "-.x"},
+        {"+.", 0, 7.0f, "+."},
+        {"-", 0, 7.0f, "-"},
+        {"e5", 0, 7.0f, "e5"},
+        {"", 0, 7.0f, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("input \"" + c.text.substr(0, 60) + "\"");
+        Stream s(c.text, GetParam());
+        float value = 7.0f;
+        EXPECT_EQ(console::detail::scan(s.in(), "%f", &value), c.set);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(s.rest(), c.rest);
+    }
+}
+
+TEST_P(ConsoleRead, NegativeZeroKeepsItsSign) {
+    Stream s("-0", GetParam());
+    float value = 7.0f;
+    console::detail::scan(s.in(), "%f", &value);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_TRUE(std::signbit(value));
+}
+
+TEST_P(ConsoleRead, LiteralsMustBeTheNextCharacter) {
+    struct {
+        std::string text;
+        int set;
+        int d, m, a;
+        std::string rest;
+    } cases[] = {
+        {"1/ 3/2020\n", 3, 1, 3, 2020, ""},
+        {"1 /3/2020", 1, 1, 0, 0, " /3/2020"},
+        {"1/3-2020", 2, 1, 3, 0, "-2020"},
+        {"/3/2020", 0, 0, 0, 0, "/3/2020"},
+        {"1/", 1, 1, 0, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("input \"" + c.text + "\"");
+        Stream s(c.text, GetParam());
+        int d = 0, m = 0, a = 0;
+        EXPECT_EQ(console::detail::scan(s.in(), "%d/%d/%d", &d, &m, &a), c.set);
+        EXPECT_EQ(d, c.d);
+        EXPECT_EQ(m, c.m);
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(s.rest(), c.rest);
+    }
+}
+
+TEST_P(ConsoleRead, Lines) {
+    struct {
+        std::string text;
+        int size;
+        bool got;
+        std::string line;
+        std::string rest;
+    } cases[] = {
+        {"abc\ndef", 1000, true, "abc", "def"},
+        {"\n", 1000, true, "", ""},
+        {"no line end", 1000, true, "no line end", ""},
+        {"  a\r\n", 1000, true, "  a\r", ""},
+        {std::string(999, 'x') + "\nnext", 1000, true, std::string(999, 'x'), "next"},
+        {std::string(5000, 'y') + "\nnext", 1000, true, std::string(999, 'y'), "next"},
+        {std::string("a\0b\n", 4), 1000, true, std::string("a\0b", 3), ""},
+        {"abcdef\n", 4, true, "abc", ""},
+        {"", 1000, false, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("input \"" + c.text.substr(0, 60) + "\"");
+        Stream s(c.text, GetParam());
+        char buffer[1000];
+        std::memset(buffer, '?', sizeof buffer);
+        EXPECT_EQ(console::detail::read_line(s.in(), buffer, c.size), c.got);
+        EXPECT_EQ(std::string(buffer, c.line.size() + 1), c.line + '\0');
+        EXPECT_EQ(s.in().shortfall, !c.got);
+        EXPECT_EQ(s.rest(), c.rest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InMemoryAndThroughDescriptor, ConsoleRead, testing::Bool());
+
+// Short decimals are converted without the library; they must agree with a
+// correctly rounded conversion everywhere in their range.
+TEST(ConsoleReal, ShortDecimalsAreCorrectlyRounded) {
+    std::mt19937 random(12345);
+    for (int i = 0; i < 200000; ++i) {
+        auto mantissa = static_cast<unsigned>(random() % 100000000);
+        int exponent = static_cast<int>(random() % 25) - 12;
+        char text[64];
+        std::snprintf(text, sizeof text, "%ue%d", mantissa, exponent);
+        auto in = console::detail::text_input(text, std::strlen(text));
+        float value = 0;
+        console::detail::scan(in, "%f", &value);
+        ASSERT_EQ(value, std::strtof(text, nullptr)) << text;
+    }
+}
+
+TEST(ConsoleCharacters, BlankAndUpperForEveryByte) {
+    for (int b = 0; b < 256; ++b) {
+        char c = static_cast<char>(b);
+        bool blank = b == ' ' || b == '\t' || b == '\n' || b == '\v' || b == '\f' || b == '\r';
+        char up = b >= 'a' && b <= 'z' ? static_cast<char>(b - 32) : c;
+        EXPECT_EQ(console::is_blank(c), blank) << b;
+        EXPECT_EQ(console::upper(c), up) << b;
+    }
+}
+
+TEST(ConsoleArithmetic, WrapsInTwosComplement) {
+    EXPECT_EQ(console::wrapping_add(2147483647, 1), -2147483647 - 1);
+    EXPECT_EQ(console::wrapping_add(-2147483647 - 1, -1), 2147483647);
+    EXPECT_EQ(console::wrapping_mul(65536, 65536), 0);
+    EXPECT_EQ(console::wrapping_mul(3, 1000000000), -1294967296);
+    EXPECT_EQ(console::wrapping_mul(-4, -4), 16);
+}
+
+} // namespace

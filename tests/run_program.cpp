@@ -1,0 +1,183 @@
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef PROGRAM_DIR
+#error "PROGRAM_DIR must name the folder of the built programs"
+#endif
+
+std::string program_path(const std::string &name) {
+    return std::string(PROGRAM_DIR) + "/" + name;
+}
+
+namespace {
+
+int input_file(const std::string &input) {
+    int fd = memfd_create("stdin", 0);
+    for (std::size_t done = 0; done < input.size();) {
+        ssize_t n = write(fd, input.data() + done, input.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+} // namespace
+
+Outcome run_program(const std::string &name, const std::string &input, Stdout stdout_to,
+                    int timeout_ms) {
+    Outcome run;
+    std::string path = program_path(name);
+    int in = input_file(input);
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0)
+        return run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in, 0);
+        if (stdout_to == Stdout::pipe)
+            dup2(out[1], 1);
+        else if (stdout_to == Stdout::dev_full)
+            dup2(open("/dev/full", O_WRONLY), 1);
+        else
+            close(1);
+        dup2(err[1], 2);
+        for (int fd : {in, out[0], out[1], err[0], err[1]})
+            if (fd > 2)
+                close(fd);
+        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(in);
+    close(out[1]);
+    close(err[1]);
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string *sinks[2] = {&run.out, &run.err};
+    int open_pipes = 2;
+    while (open_pipes > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.timed_out = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char chunk[65536];
+            ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
+            if (n > 0) {
+                sinks[i]->append(chunk, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_pipes;
+            }
+        }
+    }
+    for (auto &fd : fds)
+        if (fd.fd >= 0)
+            close(fd.fd);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus))
+        run.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus))
+        run.signal = WTERMSIG(wstatus);
+    return run;
+}
+
+void expect_dialogues(const std::string &name, const Dialogue *first, std::size_t count) {
+    for (const Dialogue *d = first; d != first + count; ++d) {
+        Outcome run = run_program(name, d->input);
+        SCOPED_TRACE(name + " with input \"" + d->input + "\"");
+        EXPECT_FALSE(run.timed_out);
+        EXPECT_EQ(run.out, d->output);
+        EXPECT_EQ(run.status, d->status);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+Outcome converse(const std::string &name, const Step *first, std::size_t count, int timeout_ms) {
+    Outcome run;
+    std::string path = program_path(name);
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+        return run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            close(fd);
+        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    // Reads what the program writes until it has shown `until` (all of its
+    // output so far), or until its output ends when `until` is empty.
+    auto read_until = [&](const std::string &until) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (until.empty() || run.out.size() < until.size()) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd fd{out[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+                run.timed_out = true;
+                return;
+            }
+            char chunk[4096];
+            ssize_t n = read(out[0], chunk, sizeof chunk);
+            if (n <= 0)
+                return;
+            run.out.append(chunk, static_cast<std::size_t>(n));
+        }
+    };
+
+    std::string expected;
+    for (const Step *step = first; step != first + count && !run.timed_out; ++step) {
+        expected += step->shown;
+        read_until(expected);
+        EXPECT_EQ(run.out, expected) << "before the answer \"" << step->answer << "\"";
+        if (run.out != expected)
+            break;
+        if (write(in[1], step->answer.data(), step->answer.size()) < 0)
+            break;
+    }
+    close(in[1]);
+    std::size_t answered = run.out.size();
+    if (!run.timed_out)
+        read_until("");
+    run.out.erase(0, answered);
+    if (run.timed_out)
+        kill(pid, SIGKILL);
+    close(out[0]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus))
+        run.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus))
+        run.signal = WTERMSIG(wstatus);
+    return run;
+}

@@ -1,0 +1,48 @@
+// Runs a built program as a user would, with given standard input, and
+// returns what it wrote and how it ended.
+#pragma once
+
+#include <string>
+
+enum class Stdout { pipe, dev_full, closed };
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;        // exit status, or -1 when it did not exit
+    int signal = 0;         // the signal that ended it, if any
+    bool timed_out = false; // killed after the time limit
+};
+
+std::string program_path(const std::string &name);
+
+Outcome run_program(const std::string &name, const std::string &input,
+                    Stdout stdout_to = Stdout::pipe, int timeout_ms = 10000);
+
+// One whole dialogue: standard input, the exact bytes expected on standard
+// output and the exit status.
+struct Dialogue {
+    std::string input;
+    std::string output;
+    int status;
+};
+
+// Checks every dialogue of a table against the program (as a gtest check).
+void expect_dialogues(const std::string &name, const Dialogue *first, std::size_t count);
+
+template <std::size_t N>
+void expect_dialogues(const std::string &name, const Dialogue (&table)[N]) {
+    expect_dialogues(name, table, N);
+}
+
+// One step of a conversation over pipes: wait until the program has written
+// all of shown (it must do so before it waits for input), then type answer.
+struct Step {
+    std::string shown;
+    std::string answer;
+};
+
+// Talks to the program step by step, then closes its input and returns
+// what it wrote after the last answer.
+Outcome converse(const std::string &name, const Step *first, std::size_t count,
+                 int timeout_ms = 5000);
