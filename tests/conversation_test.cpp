@@ -6,12 +6,46 @@
 
 namespace {
 
-TEST(Conversation, NextdateShowsItsPromptBeforeReading) {
-    const Step steps[] = {{"Introduza a data (dd/mm/aaaa): ", "28/"}, {"", "2/2023\n"}};
-    Outcome run = converse("nextdate", steps, std::size(steps));
+void expect_conversation(const std::string &name, std::initializer_list<Step> steps,
+                         const std::string &last, int status = 0) {
+    SCOPED_TRACE(name);
+    Outcome run = converse(name, steps.begin(), steps.size());
     EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.out, "Data seguinte:  1/ 3/2023\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, last);
+    EXPECT_EQ(run.status, status);
+}
+
+TEST(Conversation, EveryPromptArrivesBeforeTheProgramWaits) {
+    const std::string rule13 = "* * * * * * * * * * * * * \n";
+    const std::string rule15 = "* * * * * * * * * * * * * * * \n";
+    expect_conversation("nextdate", {{"Introduza a data (dd/mm/aaaa): ", "28/"}, {"", "2/2023\n"}},
+                        "Data seguinte:  1/ 3/2023\n");
+    expect_conversation("vehicletax",
+                        {{rule13 + "Tipos de veiculo:\n\tTipo 1\n\tTipo 2\n\tTipo 3\n\tTipo 4\n" +
+                              rule13 + "Tipo do veiculo: ",
+                          "7\n"},
+                         {"INVALIDO!\nTipo do veiculo: ", "2\n"},
+                         {"Idade do veiculo: ", "3\n"}},
+                        rule15 + "O selo ira custar 125 euros.\n" + rule15);
+    expect_conversation("Idades", {{"Coloque a idade: \n", "30\n"}}, "Adulto\n");
+    expect_conversation("weightavg",
+                        {{"Introduzir o peso:\t", "70\n"},
+                         {"Introduzir o peso:\t", "59\n"},
+                         {"Introduzir o peso:\t", "80\n"},
+                         {"Introduzir o peso:\t", "-1\n"}},
+                        "Media dos pesos introduzidos:\t75.000000");
+    expect_conversation("fivemeans",
+                        {{"Insira valor: ", "1\n"},
+                         {"Insira valor: ", "2\n"},
+                         {"Insira valor: ", "3\n"},
+                         {"Insira valor: ", "4\n"},
+                         {"Insira valor: ", "5\n"}},
+                        "Media: 0.20\nMedia: 0.60\nMedia: 1.20\nMedia: 2.00\nMedia: 3.00\n");
+    expect_conversation("polygon", {{"N. de lados: ", "4\n"}, {"Medida de cada lado: ", "5\n"}},
+                        "Quadrado\nA sua area e de 25\n");
+    expect_conversation("lettercount",
+                        {{"\t\t\t --\\conta letras//-- \n\nIntroduza a string: ", "  aAbA\n"}},
+                        "\nAparece 3 vezes");
 }
 
 } // namespace

@@ -12,7 +12,9 @@ struct Program {
 };
 
 const Program programs[] = {
-    {"nextdate", "28/2/2023\n"},
+    {"nextdate", "28/2/2023\n"},   {"vehicletax", "7\n2\n3\n"},  {"Idades", "30\n"},
+    {"weightavg", "70\n80\n-1\n"}, {"fivemeans", "1 2 3 4 5\n"}, {"polygon", "4\n5\n"},
+    {"lettercount", "aAbA\n"},
 };
 
 TEST(OutputFailure, FullDeviceGivesStatusOneAndAMessage) {

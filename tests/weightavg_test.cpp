@@ -1,0 +1,56 @@
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// prompts: how many times the weight was asked for.
+Dialogue mean(const std::string &typed, int prompts, const std::string &written, int status = 0) {
+    std::string out;
+    for (int i = 0; i < prompts; ++i)
+        out += "Introduzir o peso:\t";
+    return {typed, out + "Media dos pesos introduzidos:\t" + written, status};
+}
+
+TEST(Weightavg, MeanOfTheWeightsOfSixtyOrMore) {
+    const Dialogue table[] = {
+        mean("70\n59.9\n80.5\n-1\n", 4, "75.250000"), mean("60\n59.99\n-1\n", 3, "60.000000"),
+        mean("0\n-0\n100\n-0.5\n", 4, "100.000000"),  mean("61 62 63 -1000", 4, "62.000000"),
+        mean("150\n149.9\n-1\n", 3, "149.949997"),
+    };
+    expect_dialogues("weightavg", table);
+}
+
+TEST(Weightavg, SinglePrecisionShows) {
+    const Dialogue table[] = {
+        mean("60.1\n-1\n", 2, "60.099998"),
+        mean("59.9999999\n-1\n", 2, "60.000000"),
+        // The sum stops growing once a weight is below half its spacing.
+        mean("16777216 1e30 -1\n", 3, "500000007523733109938344427520.000000"),
+        mean("3.4028234e38 1e38 -1", 3, "inf"),
+        mean("3e38\n3e38\n-1\n", 3, "inf"),
+    };
+    expect_dialogues("weightavg", table);
+}
+
+TEST(Weightavg, NoWeightToAverageIsNotANumber) {
+    const Dialogue table[] = {
+        mean("-1\n", 1, "nan"),
+        mean("10\n59.99\n-1\n", 3, "nan"),
+        mean("", 1, "nan", 1),
+    };
+    expect_dialogues("weightavg", table);
+}
+
+TEST(Weightavg, AWeightThatIsNoNumberEndsTheList) {
+    const Dialogue table[] = {
+        mean("70kg\n", 2, "70.000000", 1),
+        mean("70\n80", 3, "75.000000", 1),
+        mean("70\n.\n80\n-1\n", 2, "70.000000", 1),
+        mean("65\n1e+x\n", 3, "65.000000", 1),
+        mean("inf\n-1\n", 1, "nan", 1),
+    };
+    expect_dialogues("weightavg", table);
+}
+
+} // namespace

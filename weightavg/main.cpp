@@ -1,0 +1,25 @@
+#include "console.h"
+
+int main() {
+    float peso = 0;
+    float somatorio = 0;
+    int quantidade = 0;
+    float media;
+
+    do {
+        console::prompt("Introduzir o peso:\t");
+        // Without a weight the list can never be closed: it ends here.
+        if (console::scan("%f", &peso) == 0)
+            break;
+        if (peso >= 60) {
+            quantidade = console::wrapping_add(quantidade, 1);
+            somatorio = somatorio + peso;
+        }
+    } while (peso >= 0);
+
+    // In double precision the quotient is rounded once more than asked, but
+    // with 53 bits against 24 that second rounding never changes the float.
+    media = static_cast<float>(static_cast<double>(somatorio) / quantidade);
+    console::print("Media dos pesos introduzidos:\t%f", static_cast<double>(media));
+    return console::status();
+}
