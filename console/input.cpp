@@ -8,6 +8,10 @@
 #include <cstring>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace console::detail {
 namespace {
 
@@ -150,6 +154,56 @@ float to_float(const Decimal &x) {
     return std::strtof(text, nullptr);
 }
 
+// The common case: blanks, then a short number with no exponent, well inside
+// the buffer, converted in one pass. Returns false, having taken at most the
+// blanks, for any other text: the general reader then decides.
+[[gnu::always_inline]] inline bool scan_short_real(Input &in, float *target) {
+    const unsigned char *p = in.data + in.pos;
+    const unsigned char *end = in.data + in.end;
+    while (p < end && is_blank(static_cast<char>(*p)))
+        ++p;
+    in.pos = static_cast<std::size_t>(p - in.data);
+    // Room for a sign, eight digits, a point and the character after them.
+    if (end - p < 12)
+        return false;
+    const unsigned char *start = p;
+    bool negative = *p == '-';
+    p += *p == '-' || *p == '+';
+    const unsigned char *limit = p + 8; // more digits than a float holds exactly
+    std::uint32_t value = 0;
+    unsigned d;
+    const unsigned char *digits = p;
+    while (p < limit && (d = *p - 0u - '0') < 10) {
+        value = value * 10 + d;
+        ++p;
+    }
+    int decimals = 0;
+    if (*p == '.') {
+        ++p;
+        ++limit;
+        const unsigned char *fraction = p;
+        while (p < limit && (d = *p - 0u - '0') < 10) {
+            value = value * 10 + d;
+            ++p;
+        }
+        decimals = static_cast<int>(p - fraction);
+        if (p == digits + 1)
+            return false; // a point alone
+    } else if (p == digits) {
+        return false;
+    }
+    // Anything that may still continue the number, or a value that a float
+    // does not hold exactly, is left to the general reader.
+    unsigned c = *p;
+    if (c - '0' < 10 || (c | 0x20) == 'e' || c == '.' || value > (1u << 24))
+        return false;
+    static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f};
+    float magnitude = static_cast<float>(value) / powers[decimals];
+    *target = negative ? -magnitude : magnitude;
+    in.pos += static_cast<std::size_t>(p - start);
+    return true;
+}
+
 bool scan_real(Input &in, float *target) {
     skip_blanks(in);
     int sign = peek(in, 0);
@@ -213,7 +267,8 @@ int vscan(Input &in, const char *format, std::va_list targets) {
             set += ok;
             ++f;
         } else if (f[0] == '%' && f[1] == 'f') {
-            ok = scan_real(in, va_arg(targets, float *));
+            auto *target = va_arg(targets, float *);
+            ok = scan_short_real(in, target) || scan_real(in, target);
             set += ok;
             ++f;
         } else if (is_blank(*f)) {
@@ -272,10 +327,22 @@ bool read_line(Input &in, char *buffer, int size) {
 
 namespace console {
 
-int scan(const char *format, ...) {
+bool detail::scan_one(int *target) {
+    bool ok = scan_int(standard_input, target);
+    standard_input.shortfall |= !ok;
+    return ok;
+}
+
+bool detail::scan_one(float *target) {
+    bool ok = scan_short_real(standard_input, target) || scan_real(standard_input, target);
+    standard_input.shortfall |= !ok;
+    return ok;
+}
+
+int detail::scan_all(const char *format, ...) {
     std::va_list targets;
     va_start(targets, format);
-    int set = detail::vscan(detail::standard_input, format, targets);
+    int set = vscan(standard_input, format, targets);
     va_end(targets);
     return set;
 }

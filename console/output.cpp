@@ -11,9 +11,6 @@
 namespace console {
 namespace {
 
-char buffer[1 << 16];
-std::size_t used = 0;
-
 [[noreturn]] void write_failed(int error) {
     // A reader that has gone away wants no more and needs no message.
     if (error != EPIPE) {
@@ -42,18 +39,6 @@ void write_all(const char *bytes, std::size_t size) {
     }
 }
 
-void append(const char *bytes, std::size_t size) {
-    if (size > sizeof buffer - used) {
-        detail::flush_output();
-        if (size > sizeof buffer) {
-            write_all(bytes, size);
-            return;
-        }
-    }
-    std::memcpy(buffer + used, bytes, size);
-    used += size;
-}
-
 void pad(int width, std::size_t length) {
     for (auto n = static_cast<std::size_t>(width > 0 ? width : 0); n > length; --n)
         put(' ');
@@ -73,7 +58,7 @@ void write_int(int value, int width) {
         *--start = '-';
     auto length = static_cast<std::size_t>(digits + sizeof digits - start);
     pad(width, length);
-    append(start, length);
+    write(start, length);
 }
 
 void write_real(double value, int precision, int width) {
@@ -91,7 +76,7 @@ void write_real(double value, int precision, int width) {
         length = n < 0 ? 0 : static_cast<std::size_t>(n);
     }
     pad(width, length);
-    append(shown, length);
+    write(shown, length);
 }
 
 // Output still buffered when main returns is written on the way out, and a
@@ -102,25 +87,21 @@ struct FlushAtExit {
 
 } // namespace
 
+char detail::output[output_size];
+std::size_t detail::output_used = 0;
+
 void detail::flush_output() {
-    std::size_t size = used;
-    used = 0;
-    write_all(buffer, size);
+    std::size_t size = output_used;
+    output_used = 0;
+    write_all(output, size);
 }
 
-void prompt(const char *text) {
-    append(text, std::strlen(text));
-}
-
-void line(const char *text) {
-    prompt(text);
-    put('\n');
-}
-
-void put(char c) {
-    if (used == sizeof buffer)
-        detail::flush_output();
-    buffer[used++] = c;
+void detail::write_through(const char *bytes, std::size_t size) {
+    flush_output();
+    if (size > output_size)
+        write_all(bytes, size);
+    else
+        console::write(bytes, size);
 }
 
 void print(const char *format, ...) {
@@ -129,7 +110,7 @@ void print(const char *format, ...) {
     for (const char *f = format; *f != '\0';) {
         if (*f != '%') {
             std::size_t literal = std::strcspn(f, "%");
-            append(f, literal);
+            write(f, literal);
             f += literal;
             continue;
         }
