@@ -233,18 +233,26 @@ TEST_P(ConsoleRead, Lines) {
 INSTANTIATE_TEST_SUITE_P(InMemoryAndThroughDescriptor, ConsoleRead, testing::Bool());
 
 // Short decimals are converted without the library; they must agree with a
-// correctly rounded conversion everywhere in their range.
+// correctly rounded conversion everywhere in their range, whether they stand
+// at the end of the text or have more text after them.
 TEST(ConsoleReal, ShortDecimalsAreCorrectlyRounded) {
     std::mt19937 random(12345);
     for (int i = 0; i < 200000; ++i) {
-        auto mantissa = static_cast<unsigned>(random() % 100000000);
-        int exponent = static_cast<int>(random() % 25) - 12;
-        char text[64];
-        std::snprintf(text, sizeof text, "%ue%d", mantissa, exponent);
-        auto in = console::detail::text_input(text, std::strlen(text));
-        float value = 0;
-        console::detail::scan(in, "%f", &value);
-        ASSERT_EQ(value, std::strtof(text, nullptr)) << text;
+        std::string digits = std::to_string(random() % 1000000000);
+        digits.insert(random() % (digits.size() + 1), ".");
+        if (digits == ".")
+            continue;
+        std::string text = (random() % 4 == 0 ? "-" : "") + digits;
+        if (random() % 3 == 0)
+            text += "e" + std::to_string(static_cast<int>(random() % 25) - 12);
+        for (std::string tail : {"", "\n                 "}) {
+            std::string whole = text + tail;
+            auto in = console::detail::text_input(whole.data(), whole.size());
+            float value = 0;
+            ASSERT_EQ(console::detail::scan(in, "%f", &value), 1) << whole;
+            ASSERT_EQ(value, std::strtof(text.c_str(), nullptr)) << whole;
+            ASSERT_EQ(in.pos, text.size()) << whole;
+        }
     }
 }
 
