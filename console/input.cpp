@@ -82,6 +82,35 @@ template <class Take> void take_digits(Input &in, Take take) {
     }
 }
 
+// The common case: blanks, then an integer of at most nine digits that ends
+// inside the buffer, in one pass. Returns false, having taken at most the
+// blanks, for any other text: the general reader then decides.
+[[gnu::always_inline]] inline bool scan_short_int(Input &in, int *target) {
+    const unsigned char *p = in.data + in.pos;
+    const unsigned char *end = in.data + in.end;
+    while (p < end && is_blank(static_cast<char>(*p)))
+        ++p;
+    in.pos = static_cast<std::size_t>(p - in.data);
+    if (end - p < 11) // a sign, nine digits and the character after them
+        return false;
+    const unsigned char *start = p;
+    bool negative = *p == '-';
+    p += *p == '-' || *p == '+';
+    const unsigned char *digits = p;
+    const unsigned char *limit = p + 9; // below 2^31 whatever they are
+    int value = 0;
+    unsigned d;
+    while (p < limit && (d = *p - 0u - '0') < 10) {
+        value = value * 10 + static_cast<int>(d);
+        ++p;
+    }
+    if (p == digits || is_digit(*p))
+        return false;
+    *target = negative ? -value : value;
+    in.pos += static_cast<std::size_t>(p - start);
+    return true;
+}
+
 bool scan_int(Input &in, int *target) {
     skip_blanks(in);
     int sign = peek(in, 0);
@@ -263,7 +292,8 @@ int vscan(Input &in, const char *format, std::va_list targets) {
     for (const char *f = format; *f != '\0'; ++f) {
         bool ok;
         if (f[0] == '%' && f[1] == 'd') {
-            ok = scan_int(in, va_arg(targets, int *));
+            auto *target = va_arg(targets, int *);
+            ok = scan_short_int(in, target) || scan_int(in, target);
             set += ok;
             ++f;
         } else if (f[0] == '%' && f[1] == 'f') {
@@ -328,7 +358,7 @@ bool read_line(Input &in, char *buffer, int size) {
 namespace console {
 
 bool detail::scan_one(int *target) {
-    bool ok = scan_int(standard_input, target);
+    bool ok = scan_short_int(standard_input, target) || scan_int(standard_input, target);
     standard_input.shortfall |= !ok;
     return ok;
 }

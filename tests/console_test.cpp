@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -251,6 +252,28 @@ TEST(ConsoleReal, ShortDecimalsAreCorrectlyRounded) {
             float value = 0;
             ASSERT_EQ(console::detail::scan(in, "%f", &value), 1) << whole;
             ASSERT_EQ(value, std::strtof(text.c_str(), nullptr)) << whole;
+            ASSERT_EQ(in.pos, text.size()) << whole;
+        }
+    }
+}
+
+// Integers of every length, alone or followed by more text, against the
+// exact value of their digits held to 32 bits.
+TEST(ConsoleInt, EveryLengthSaturatesToThirtyTwoBits) {
+    std::mt19937 random(54321);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = random() % 2 ? "-" : (random() % 2 ? "+" : "");
+        std::size_t length = 1 + random() % 14;
+        for (std::size_t k = 0; k < length; ++k)
+            text += static_cast<char>('0' + random() % 10);
+        long long exact = std::strtoll(text.c_str(), nullptr, 10);
+        int expected = static_cast<int>(std::clamp<long long>(exact, -2147483648LL, 2147483647LL));
+        for (std::string tail : {"", "\n              ", "x              "}) {
+            std::string whole = text + tail;
+            auto in = console::detail::text_input(whole.data(), whole.size());
+            int value = 7;
+            ASSERT_EQ(console::detail::scan(in, "%d", &value), 1) << whole;
+            ASSERT_EQ(value, expected) << whole;
             ASSERT_EQ(in.pos, text.size()) << whole;
         }
     }
