@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 struct Program {
@@ -32,6 +34,37 @@ TEST(OutputFailure, ClosedOutputGivesStatusOneAndAMessage) {
         Outcome run = run_program(p.name, p.input, Stdout::closed);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, std::string(p.name) + ": write error: Bad file descriptor\n");
+    }
+}
+
+// A reader that stops early (as `| head -c 1` does) is no error to report:
+// the program ends quietly, killed by SIGPIPE or, where that is ignored, with
+// status 1, and never as if its whole output had been delivered.
+TEST(OutputFailure, ReaderThatGoesAwayEndsTheProgramQuietly) {
+    std::string types;
+    for (int i = 0; i < 100000; ++i)
+        types += "7\n";
+    std::string weights;
+    for (int i = 0; i < 100000; ++i)
+        weights += "70\n";
+    const Program long_dialogues[] = {{"vehicletax", types.c_str()},
+                                      {"weightavg", weights.c_str()}};
+    for (const auto &p : long_dialogues) {
+        SCOPED_TRACE(p.name);
+        Outcome killed = run_program(p.name, p.input, Stdout::reader_gone);
+        EXPECT_EQ(killed.signal, SIGPIPE);
+        EXPECT_EQ(killed.err, "");
+        Outcome ignored = run_program(p.name, p.input, Stdout::reader_gone_sigpipe_ignored);
+        EXPECT_EQ(ignored.status, 1);
+        EXPECT_EQ(ignored.err, "");
+    }
+    for (const auto &p : programs) {
+        SCOPED_TRACE(p.name);
+        for (Stdout mode : {Stdout::reader_gone, Stdout::reader_gone_sigpipe_ignored}) {
+            Outcome run = run_program(p.name, p.input, mode);
+            EXPECT_FALSE(run.timed_out);
+            EXPECT_EQ(run.err, "");
+        }
     }
 }
 

@@ -44,10 +44,13 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
         return run;
+    bool reader_goes =
+        stdout_to == Stdout::reader_gone || stdout_to == Stdout::reader_gone_sigpipe_ignored;
     pid_t pid = fork();
     if (pid == 0) {
+        std::signal(SIGPIPE, stdout_to == Stdout::reader_gone_sigpipe_ignored ? SIG_IGN : SIG_DFL);
         dup2(in, 0);
-        if (stdout_to == Stdout::pipe)
+        if (stdout_to == Stdout::pipe || reader_goes)
             dup2(out[1], 1);
         else if (stdout_to == Stdout::dev_full)
             dup2(open("/dev/full", O_WRONLY), 1);
@@ -82,10 +85,10 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
             char chunk[65536];
-            ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
-            if (n > 0) {
+            ssize_t n = read(fds[i].fd, chunk, i == 0 && reader_goes ? 1 : sizeof chunk);
+            if (n > 0)
                 sinks[i]->append(chunk, static_cast<std::size_t>(n));
-            } else {
+            if (n <= 0 || (i == 0 && reader_goes)) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 --open_pipes;

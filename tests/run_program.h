@@ -4,7 +4,10 @@
 
 #include <string>
 
-enum class Stdout { pipe, dev_full, closed };
+// Where the program's standard output goes: a pipe read to its end, the full
+// device, nowhere (closed), or a pipe whose reader goes away after one byte,
+// with SIGPIPE left to kill the writer or ignored.
+enum class Stdout { pipe, dev_full, closed, reader_gone, reader_gone_sigpipe_ignored };
 
 struct Outcome {
     std::string out;
