@@ -82,15 +82,22 @@ template <class Take> void take_digits(Input &in, Take take) {
     }
 }
 
-// The common case: blanks, then an integer of at most nine digits that ends
-// inside the buffer, in one pass. Returns false, having taken at most the
-// blanks, for any other text: the general reader then decides.
-[[gnu::always_inline]] inline bool scan_short_int(Input &in, int *target) {
+// Takes the blanks that stand in the buffer and returns where they end.
+[[gnu::always_inline]] inline const unsigned char *skip_buffered_blanks(Input &in) {
     const unsigned char *p = in.data + in.pos;
     const unsigned char *end = in.data + in.end;
     while (p < end && is_blank(static_cast<char>(*p)))
         ++p;
     in.pos = static_cast<std::size_t>(p - in.data);
+    return p;
+}
+
+// The common case: blanks, then an integer of at most nine digits that ends
+// inside the buffer, in one pass. Returns false, having taken at most the
+// blanks, for any other text: the general reader then decides.
+[[gnu::always_inline]] inline bool scan_short_int(Input &in, int *target) {
+    const unsigned char *p = skip_buffered_blanks(in);
+    const unsigned char *end = in.data + in.end;
     if (end - p < 11) // a sign, nine digits and the character after them
         return false;
     const unsigned char *start = p;
@@ -187,11 +194,8 @@ float to_float(const Decimal &x) {
 // the buffer, converted in one pass. Returns false, having taken at most the
 // blanks, for any other text: the general reader then decides.
 [[gnu::always_inline]] inline bool scan_short_real(Input &in, float *target) {
-    const unsigned char *p = in.data + in.pos;
+    const unsigned char *p = skip_buffered_blanks(in);
     const unsigned char *end = in.data + in.end;
-    while (p < end && is_blank(static_cast<char>(*p)))
-        ++p;
-    in.pos = static_cast<std::size_t>(p - in.data);
     // Room for a sign, eight digits, a point and the character after them.
     if (end - p < 12)
         return false;

@@ -19,21 +19,19 @@ const Program programs[] = {
     {"lettercount", "aAbA\n"},
 };
 
-TEST(OutputFailure, FullDeviceGivesStatusOneAndAMessage) {
+TEST(OutputFailure, UnwritableOutputGivesStatusOneAndAMessage) {
+    const struct {
+        Stdout to;
+        std::string reason;
+    } failures[] = {{Stdout::dev_full, "No space left on device"},
+                    {Stdout::closed, "Bad file descriptor"}};
     for (const auto &p : programs) {
-        SCOPED_TRACE(p.name);
-        Outcome run = run_program(p.name, p.input, Stdout::dev_full);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, std::string(p.name) + ": write error: No space left on device\n");
-    }
-}
-
-TEST(OutputFailure, ClosedOutputGivesStatusOneAndAMessage) {
-    for (const auto &p : programs) {
-        SCOPED_TRACE(p.name);
-        Outcome run = run_program(p.name, p.input, Stdout::closed);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, std::string(p.name) + ": write error: Bad file descriptor\n");
+        for (const auto &f : failures) {
+            SCOPED_TRACE(std::string(p.name) + ": " + f.reason);
+            Outcome run = run_program(p.name, p.input, f.to);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, std::string(p.name) + ": write error: " + f.reason + "\n");
+        }
     }
 }
 

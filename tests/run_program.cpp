@@ -33,6 +33,16 @@ int input_file(const std::string &input) {
     return fd;
 }
 
+// Waits for the program and records how it ended.
+void reap(pid_t pid, Outcome &run) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus))
+        run.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus))
+        run.signal = WTERMSIG(wstatus);
+}
+
 } // namespace
 
 Outcome run_program(const std::string &name, const std::string &input, Stdout stdout_to,
@@ -98,12 +108,7 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
     for (auto &fd : fds)
         if (fd.fd >= 0)
             close(fd.fd);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus))
-        run.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus))
-        run.signal = WTERMSIG(wstatus);
+    reap(pid, run);
     return run;
 }
 
@@ -176,11 +181,6 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
     if (run.timed_out)
         kill(pid, SIGKILL);
     close(out[0]);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus))
-        run.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus))
-        run.signal = WTERMSIG(wstatus);
+    reap(pid, run);
     return run;
 }
