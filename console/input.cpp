@@ -8,10 +8,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace console::detail {
 namespace {
 
