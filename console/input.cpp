@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace console::detail {
@@ -42,6 +43,13 @@ std::size_t fill(Input &in, std::size_t n) {
         ssize_t got = ::read(in.fd, in.storage + in.end, in.capacity - in.end);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A descriptor left non-blocking by someone else: wait as a
+            // blocking one would.
+            pollfd ready{in.fd, POLLIN, 0};
+            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR)
+                continue;
+        }
         if (got <= 0) {
             in.at_end = true; // an unreadable input ends like an empty one
             break;

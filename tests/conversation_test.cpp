@@ -7,9 +7,9 @@
 namespace {
 
 void expect_conversation(const std::string &name, std::initializer_list<Step> steps,
-                         const std::string &last, int status = 0) {
+                         const std::string &last, int status = 0, bool non_blocking = false) {
     SCOPED_TRACE(name);
-    Outcome run = converse(name, steps.begin(), steps.size());
+    Outcome run = converse(name, steps.begin(), steps.size(), 5000, non_blocking);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, last);
     EXPECT_EQ(run.status, status);
@@ -46,6 +46,28 @@ TEST(Conversation, EveryPromptArrivesBeforeTheProgramWaits) {
     expect_conversation("lettercount",
                         {{"\t\t\t --\\conta letras//-- \n\nIntroduza a string: ", "  aAbA\n"}},
                         "\nAparece 3 vezes");
+}
+
+// Descriptors that a parent left non-blocking make a read or a write find
+// nothing for now; the program waits, as it would on blocking ones.
+TEST(Conversation, NonBlockingDescriptorsAreWaitedFor) {
+    expect_conversation("nextdate", {{"Introduza a data (dd/mm/aaaa): ", "28/"}, {"", "2/2023\n"}},
+                        "Data seguinte:  1/ 3/2023\n", 0, true);
+    std::string types;
+    for (int i = 0; i < 100000; ++i)
+        types += "7\n";
+    Outcome run = run_program("vehicletax", types + "1\n1\n", Stdout::pipe_non_blocking);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string rule13 = "* * * * * * * * * * * * * \n";
+    const std::string rule15 = "* * * * * * * * * * * * * * * \n";
+    std::string expected =
+        rule13 + "Tipos de veiculo:\n\tTipo 1\n\tTipo 2\n\tTipo 3\n\tTipo 4\n" + rule13;
+    for (int i = 0; i < 100000; ++i)
+        expected += "Tipo do veiculo: INVALIDO!\n";
+    expected +=
+        "Tipo do veiculo: Idade do veiculo: " + rule15 + "O selo ira custar 45 euros.\n" + rule15;
+    EXPECT_TRUE(run.out == expected) << run.out.size() << " bytes instead of " << expected.size();
 }
 
 } // namespace

@@ -60,7 +60,7 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
     if (pid == 0) {
         std::signal(SIGPIPE, stdout_to == Stdout::reader_gone_sigpipe_ignored ? SIG_IGN : SIG_DFL);
         dup2(in, 0);
-        if (stdout_to == Stdout::pipe || reader_goes)
+        if (stdout_to == Stdout::pipe || stdout_to == Stdout::pipe_non_blocking || reader_goes)
             dup2(out[1], 1);
         else if (stdout_to == Stdout::dev_full)
             dup2(open("/dev/full", O_WRONLY), 1);
@@ -123,13 +123,18 @@ void expect_dialogues(const std::string &name, const Dialogue *first, std::size_
     }
 }
 
-Outcome converse(const std::string &name, const Step *first, std::size_t count, int timeout_ms) {
+Outcome converse(const std::string &name, const Step *first, std::size_t count, int timeout_ms,
+                 bool non_blocking) {
     Outcome run;
     std::string path = program_path(name);
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0)
         return run;
+    if (non_blocking) {
+        fcntl(in[0], F_SETFL, O_NONBLOCK);
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
+    }
     pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);

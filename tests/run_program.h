@@ -4,10 +4,18 @@
 
 #include <string>
 
-// Where the program's standard output goes: a pipe read to its end, the full
-// device, nowhere (closed), or a pipe whose reader goes away after one byte,
-// with SIGPIPE left to kill the writer or ignored.
-enum class Stdout { pipe, dev_full, closed, reader_gone, reader_gone_sigpipe_ignored };
+// Where the program's standard output goes: a pipe read to its end (also one
+// left in non-blocking mode), the full device, nowhere (closed), or a pipe
+// whose reader goes away after one byte, with SIGPIPE left to kill the writer
+// or ignored.
+enum class Stdout {
+    pipe,
+    pipe_non_blocking,
+    dev_full,
+    closed,
+    reader_gone,
+    reader_gone_sigpipe_ignored
+};
 
 struct Outcome {
     std::string out;
@@ -47,5 +55,7 @@ struct Step {
 
 // Talks to the program step by step, then closes its input and returns
 // what it wrote after the last answer.
+// With non_blocking, both pipes are left in non-blocking mode, as a careless
+// parent might leave them.
 Outcome converse(const std::string &name, const Step *first, std::size_t count,
-                 int timeout_ms = 5000);
+                 int timeout_ms = 5000, bool non_blocking = false);
