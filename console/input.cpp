@@ -43,13 +43,8 @@ std::size_t fill(Input &in, std::size_t n) {
         ssize_t got = ::read(in.fd, in.storage + in.end, in.capacity - in.end);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A descriptor left non-blocking by someone else: wait as a
-            // blocking one would.
-            pollfd ready{in.fd, POLLIN, 0};
-            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR)
-                continue;
-        }
+        if (got < 0 && wait_until_ready(in.fd, POLLIN))
+            continue;
         if (got <= 0) {
             in.at_end = true; // an unreadable input ends like an empty one
             break;
@@ -288,6 +283,15 @@ bool scan_real(Input &in, float *target) {
     return true;
 }
 
+// One conversion: the one-pass path where it applies, else the general one.
+bool read_int(Input &in, int *target) {
+    return scan_short_int(in, target) || scan_int(in, target);
+}
+
+bool read_real(Input &in, float *target) {
+    return scan_short_real(in, target) || scan_real(in, target);
+}
+
 } // namespace
 
 Input text_input(const char *text, std::size_t size) {
@@ -300,13 +304,11 @@ int vscan(Input &in, const char *format, std::va_list targets) {
     for (const char *f = format; *f != '\0'; ++f) {
         bool ok;
         if (f[0] == '%' && f[1] == 'd') {
-            auto *target = va_arg(targets, int *);
-            ok = scan_short_int(in, target) || scan_int(in, target);
+            ok = read_int(in, va_arg(targets, int *));
             set += ok;
             ++f;
         } else if (f[0] == '%' && f[1] == 'f') {
-            auto *target = va_arg(targets, float *);
-            ok = scan_short_real(in, target) || scan_real(in, target);
+            ok = read_real(in, va_arg(targets, float *));
             set += ok;
             ++f;
         } else if (is_blank(*f)) {
@@ -361,18 +363,25 @@ bool read_line(Input &in, char *buffer, int size) {
     return any;
 }
 
+bool wait_until_ready(int fd, short events) {
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return false;
+    pollfd ready{fd, events, 0};
+    return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
+}
+
 } // namespace console::detail
 
 namespace console {
 
 bool detail::scan_one(int *target) {
-    bool ok = scan_short_int(standard_input, target) || scan_int(standard_input, target);
+    bool ok = read_int(standard_input, target);
     standard_input.shortfall |= !ok;
     return ok;
 }
 
 bool detail::scan_one(float *target) {
-    bool ok = scan_short_real(standard_input, target) || scan_real(standard_input, target);
+    bool ok = read_real(standard_input, target);
     standard_input.shortfall |= !ok;
     return ok;
 }

@@ -28,4 +28,10 @@ bool read_line(Input &in, char *buffer, int size);
 // Writes out all buffered output; the reader calls it before it waits.
 void flush_output();
 
+// After a read or write on fd failed with errno: when fd was only left
+// non-blocking by someone else and has nothing for now, waits until it is
+// ready for events (POLLIN or POLLOUT) and returns true, so the call can be
+// made again as on a blocking descriptor. Returns false for a real failure.
+bool wait_until_ready(int fd, short events);
+
 } // namespace console::detail

@@ -33,12 +33,8 @@ void write_all(const char *bytes, std::size_t size) {
         ssize_t done = ::write(1, bytes, size);
         if (done < 0 && errno == EINTR)
             continue;
-        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A descriptor left non-blocking by someone else: wait for room.
-            pollfd ready{1, POLLOUT, 0};
-            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR)
-                continue;
-        }
+        if (done < 0 && detail::wait_until_ready(1, POLLOUT))
+            continue;
         if (done <= 0)
             write_failed(done < 0 ? errno : EIO);
         bytes += done;

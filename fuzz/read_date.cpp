@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(got.pos == expected.pos, input);
     FUZZ_CHECK(text.shortfall == (expected.set < 3), input);
 
-    fuzz::Descriptor descriptor(input);
+    streams::ThroughDescriptor descriptor(input);
     Read through = run(descriptor.in);
     FUZZ_CHECK(through.set == got.set && through.d == got.d && through.m == got.m &&
                    through.a == got.a,
                input);
     auto again = console::detail::text_input(input.data(), input.size());
     run(again);
-    FUZZ_CHECK(fuzz::rest(again) == fuzz::rest(descriptor.in), input);
+    FUZZ_CHECK(streams::unread(again) == streams::unread(descriptor.in), input);
     return 0;
 }

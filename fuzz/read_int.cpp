@@ -11,7 +11,7 @@ std::string trace(console::detail::Input &in) {
     int value = 0;
     while (console::detail::scan(in, "%d", &value) == 1)
         seen += std::to_string(value) + ",";
-    return seen + "|" + fuzz::rest(in);
+    return seen + "|" + streams::unread(in);
 }
 
 } // namespace
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(text.shortfall == !number, input);
 
     auto again = console::detail::text_input(input.data(), input.size());
-    fuzz::Descriptor descriptor(input);
+    streams::ThroughDescriptor descriptor(input);
     FUZZ_CHECK(trace(again) == trace(descriptor.in), input);
     return 0;
 }

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A small buffer as well as the programs' own, so long lines are common.
     for (int capacity : {1000, 8}) {
         auto text = console::detail::text_input(input.data(), input.size());
-        fuzz::Descriptor descriptor(input);
+        streams::ThroughDescriptor descriptor(input);
         std::size_t at = 0;
         for (;;) {
             char line[1000];

@@ -15,7 +15,7 @@ std::string trace(console::detail::Input &in) {
         std::memcpy(&bits, &value, sizeof bits);
         seen += std::to_string(bits) + ",";
     }
-    return seen + "|" + fuzz::rest(in);
+    return seen + "|" + streams::unread(in);
 }
 
 } // namespace
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     auto again = console::detail::text_input(input.data(), input.size());
-    fuzz::Descriptor descriptor(input);
+    streams::ThroughDescriptor descriptor(input);
     FUZZ_CHECK(trace(again) == trace(descriptor.in), input);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "console.h"
 #include "input.h"
+#include "streams.h"
 
 #include <gtest/gtest.h>
 
@@ -8,55 +9,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 using console::detail::Input;
 
 namespace {
 
-// The same text as a stream in memory, or behind a descriptor read through
-// a buffer of only three bytes, so that every lookahead crosses a refill.
+// The same text as a stream in memory or through a descriptor.
 class Stream {
   public:
     Stream(const std::string &text, bool through_descriptor) : text_(text) {
-        if (!through_descriptor) {
-            in_ = console::detail::text_input(text_.data(), text_.size());
-            return;
-        }
-        fd_ = memfd_create("input", 0);
-        if (!text.empty() && write(fd_, text.data(), text.size()) < 0)
-            ADD_FAILURE() << "cannot fill the stream";
-        lseek(fd_, 0, SEEK_SET);
-        in_ = Input{storage_, 0, 0, storage_, sizeof storage_, fd_, false, false};
+        if (through_descriptor)
+            descriptor_.emplace(text_);
+        else
+            text_in_ = console::detail::text_input(text_.data(), text_.size());
     }
-    ~Stream() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Input &in() { return in_; }
-
-    // All that no read has taken yet.
-    std::string rest() {
-        char line[4096];
-        std::string all;
-        bool first = true;
-        while (console::detail::read_line(in_, line, sizeof line)) {
-            if (!first)
-                all += '\n';
-            all += line;
-            first = false;
-        }
-        return all;
-    }
+    Input &in() { return descriptor_ ? descriptor_->in : text_in_; }
+    std::string rest() { return streams::unread(in()); }
 
   private:
     std::string text_;
-    int fd_ = -1;
-    unsigned char storage_[3];
-    Input in_{};
+    std::optional<streams::ThroughDescriptor> descriptor_;
+    Input text_in_{};
 };
 
 class ConsoleRead : public testing::TestWithParam<bool> {};

@@ -43,12 +43,32 @@ void reap(pid_t pid, Outcome &run) {
         run.signal = WTERMSIG(wstatus);
 }
 
+// Starts the program on the given standard input, output (-1: closed) and
+// error, with SIGPIPE as a shell leaves it or ignored.
+pid_t spawn(const std::string &name, int in, int out, int err, bool ignore_sigpipe) {
+    std::string path = program_path(name);
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        dup2(in, 0);
+        if (out < 0)
+            close(1);
+        else
+            dup2(out, 1);
+        if (err >= 0)
+            dup2(err, 2);
+        closefrom(3);
+        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 } // namespace
 
 Outcome run_program(const std::string &name, const std::string &input, Stdout stdout_to,
                     int timeout_ms) {
     Outcome run;
-    std::string path = program_path(name);
     int in = input_file(input);
     int out[2];
     int err[2];
@@ -56,23 +76,11 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
         return run;
     bool reader_goes =
         stdout_to == Stdout::reader_gone || stdout_to == Stdout::reader_gone_sigpipe_ignored;
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::signal(SIGPIPE, stdout_to == Stdout::reader_gone_sigpipe_ignored ? SIG_IGN : SIG_DFL);
-        dup2(in, 0);
-        if (stdout_to == Stdout::pipe || stdout_to == Stdout::pipe_non_blocking || reader_goes)
-            dup2(out[1], 1);
-        else if (stdout_to == Stdout::dev_full)
-            dup2(open("/dev/full", O_WRONLY), 1);
-        else
-            close(1);
-        dup2(err[1], 2);
-        for (int fd : {in, out[0], out[1], err[0], err[1]})
-            if (fd > 2)
-                close(fd);
-        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
+    int full = stdout_to == Stdout::dev_full ? open("/dev/full", O_WRONLY) : -1;
+    int target = stdout_to == Stdout::dev_full ? full : stdout_to == Stdout::closed ? -1 : out[1];
+    pid_t pid = spawn(name, in, target, err[1], stdout_to == Stdout::reader_gone_sigpipe_ignored);
+    if (full >= 0)
+        close(full);
     close(in);
     close(out[1]);
     close(err[1]);
@@ -126,7 +134,6 @@ void expect_dialogues(const std::string &name, const Dialogue *first, std::size_
 Outcome converse(const std::string &name, const Step *first, std::size_t count, int timeout_ms,
                  bool non_blocking) {
     Outcome run;
-    std::string path = program_path(name);
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0)
@@ -135,18 +142,10 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
         fcntl(in[0], F_SETFL, O_NONBLOCK);
         fcntl(out[1], F_SETFL, O_NONBLOCK);
     }
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1]})
-            close(fd);
-        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
+    pid_t pid = spawn(name, in[0], out[1], -1, false);
     close(in[0]);
     close(out[1]);
-    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN); // a program that ends early must not end the test
 
     // Reads what the program writes until it has shown `until` (all of its
     // output so far), or until its output ends when `until` is empty.
