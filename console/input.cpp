@@ -284,11 +284,11 @@ bool scan_real(Input &in, float *target) {
 }
 
 // One conversion: the one-pass path where it applies, else the general one.
-bool read_int(Input &in, int *target) {
+[[gnu::always_inline]] inline bool read_int(Input &in, int *target) {
     return scan_short_int(in, target) || scan_int(in, target);
 }
 
-bool read_real(Input &in, float *target) {
+[[gnu::always_inline]] inline bool read_real(Input &in, float *target) {
     return scan_short_real(in, target) || scan_real(in, target);
 }
 
