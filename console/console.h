@@ -83,7 +83,8 @@ int scan(std::type_identity_t<detail::ScanFormat<T...>> format, T *...targets) {
     return detail::scan_all(format.text, targets...);
 }
 
-// Reads one line into buffer, without its line end, and terminates it.
+// Reads one line into buffer, without its line end, and terminates it. A
+// return just before the line end goes with it (CR LF ends a line as LF does).
 // At most size - 1 characters are kept; the rest of a longer line is read
 // and dropped. Returns false, leaving buffer empty, when the input has ended
 // before the first character of the line.

@@ -1,25 +1,28 @@
 #include "input.h"
 #include "console.h"
+#include "os.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 namespace console::detail {
 namespace {
 
 unsigned char standard_storage[1 << 16];
 
+std::size_t read_standard_input(void *, unsigned char *buffer, std::size_t size) {
+    return os::read_input(buffer, size);
+}
+
 Input standard_input{.data = standard_storage,
                      .pos = 0,
                      .end = 0,
                      .storage = standard_storage,
                      .capacity = sizeof standard_storage,
-                     .fd = 0,
+                     .source = read_standard_input,
+                     .context = nullptr,
                      .at_end = false,
                      .shortfall = false};
 
@@ -32,7 +35,7 @@ bool is_digit(int c) {
 // Makes at least n bytes available after pos unless the input ends first, and
 // returns how many are. n is small: a few bytes of lookahead.
 std::size_t fill(Input &in, std::size_t n) {
-    if (in.fd < 0 || in.at_end)
+    if (in.source == nullptr || in.at_end)
         return in.end - in.pos;
     flush_output();
     std::size_t kept = in.end - in.pos;
@@ -40,16 +43,12 @@ std::size_t fill(Input &in, std::size_t n) {
     in.pos = 0;
     in.end = kept;
     while (in.end < n) {
-        ssize_t got = ::read(in.fd, in.storage + in.end, in.capacity - in.end);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && wait_until_ready(in.fd, POLLIN))
-            continue;
-        if (got <= 0) {
-            in.at_end = true; // an unreadable input ends like an empty one
+        std::size_t got = in.source(in.context, in.storage + in.end, in.capacity - in.end);
+        if (got == 0) {
+            in.at_end = true;
             break;
         }
-        in.end += static_cast<std::size_t>(got);
+        in.end += got;
     }
     return in.end;
 }
@@ -295,8 +294,15 @@ bool scan_real(Input &in, float *target) {
 } // namespace
 
 Input text_input(const char *text, std::size_t size) {
-    return Input{
-        reinterpret_cast<const unsigned char *>(text), 0, size, nullptr, 0, -1, false, false};
+    return Input{reinterpret_cast<const unsigned char *>(text),
+                 0,
+                 size,
+                 nullptr,
+                 0,
+                 nullptr,
+                 nullptr,
+                 false,
+                 false};
 }
 
 int vscan(Input &in, const char *format, std::va_list targets) {
@@ -341,6 +347,8 @@ bool read_line(Input &in, char *buffer, int size) {
         return false;
     auto room = static_cast<std::size_t>(size - 1);
     std::size_t kept = 0;
+    std::size_t seen = 0; // characters of the line so far, kept or not
+    unsigned char last = 0;
     bool any = false;
     while (in.pos < in.end || fill(in, 1) > 0) {
         any = true;
@@ -351,9 +359,16 @@ bool read_line(Input &in, char *buffer, int size) {
         std::size_t copied = length < room - kept ? length : room - kept;
         std::memcpy(buffer + kept, start, copied);
         kept += copied;
+        seen += length;
+        if (length > 0)
+            last = start[length - 1];
         in.pos += length;
         if (line_end) {
             ++in.pos;
+            // A line typed at a Windows console or saved with CR LF ends the
+            // same as any other.
+            if (last == '\r' && kept == seen)
+                --kept;
             break;
         }
     }
@@ -361,13 +376,6 @@ bool read_line(Input &in, char *buffer, int size) {
     if (!any)
         in.shortfall = true;
     return any;
-}
-
-bool wait_until_ready(int fd, short events) {
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-        return false;
-    pollfd ready{fd, events, 0};
-    return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
 }
 
 } // namespace console::detail

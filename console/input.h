@@ -1,5 +1,6 @@
 // The input stream behind console::scan and console::read_line, open for
-// tests: the same reader works on a descriptor or on a fixed text in memory.
+// tests: the same reader works on standard input, on any other source of
+// bytes, or on a fixed text in memory.
 #pragma once
 
 #include <cstdarg>
@@ -7,14 +8,19 @@
 
 namespace console::detail {
 
+// Where a stream's further bytes come from: puts at most size bytes into
+// buffer and returns how many, waiting for some; 0 once there are no more.
+using Source = std::size_t (*)(void *context, unsigned char *buffer, std::size_t size);
+
 struct Input {
     const unsigned char *data; // data[pos..end) is read but not yet taken
     std::size_t pos;
     std::size_t end;
-    unsigned char *storage; // where a descriptor's bytes land; null for a text
+    unsigned char *storage; // where a source's bytes land; null for a text
     std::size_t capacity;
-    int fd;         // -1 for a text in memory
-    bool at_end;    // the descriptor has reported its end (or an error)
+    Source source;  // null for a text in memory
+    void *context;  // handed to source
+    bool at_end;    // the source has reported its end
     bool shortfall; // some read has converted less than it asked for
 };
 
@@ -27,11 +33,5 @@ bool read_line(Input &in, char *buffer, int size);
 
 // Writes out all buffered output; the reader calls it before it waits.
 void flush_output();
-
-// After a read or write on fd failed with errno: when fd was only left
-// non-blocking by someone else and has nothing for now, waits until it is
-// ready for events (POLLIN or POLLOUT) and returns true, so the call can be
-// made again as on a blocking descriptor. Returns false for a real failure.
-bool wait_until_ready(int fd, short events);
 
 } // namespace console::detail

@@ -1,45 +1,31 @@
 #include "console.h"
 #include "input.h"
+#include "os.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 namespace console {
 namespace {
 
-[[noreturn]] void write_failed(int error) {
+void write_all(const char *bytes, std::size_t size) {
+    os::WriteError error{};
+    if (os::write_output(bytes, size, error))
+        return;
     // A reader that has gone away wants no more and needs no message.
-    if (error != EPIPE) {
+    if (!error.reader_gone) {
         char message[256];
         int length = std::snprintf(message, sizeof message, "%s: write error: %s\n",
-                                   program_invocation_short_name, std::strerror(error));
+                                   os::program_name(), error.reason);
         if (length > 0) {
-            auto size = static_cast<std::size_t>(length);
-            if (::write(2, message, size < sizeof message ? size : sizeof message - 1) < 0) {
-                // Nothing is left to tell it to.
-            }
+            auto size_written = static_cast<std::size_t>(length);
+            os::write_error(message,
+                            size_written < sizeof message ? size_written : sizeof message - 1);
         }
     }
-    _exit(1);
-}
-
-void write_all(const char *bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t done = ::write(1, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0 && detail::wait_until_ready(1, POLLOUT))
-            continue;
-        if (done <= 0)
-            write_failed(done < 0 ? errno : EIO);
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
+    os::exit_now(1);
 }
 
 void pad(int width, std::size_t length) {

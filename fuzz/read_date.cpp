@@ -1,6 +1,6 @@
 // "%d/%d/%d": each slash must follow its number at once; the read stops at
 // the first mismatch with the later targets unchanged; a text and a
-// descriptor read alike.
+// refilled buffer read alike.
 #include "fuzz.h"
 
 #include <algorithm>
@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(got.pos == expected.pos, input);
     FUZZ_CHECK(text.shortfall == (expected.set < 3), input);
 
-    streams::ThroughDescriptor descriptor(input);
-    Read through = run(descriptor.in);
+    streams::ThroughSource through_source(input);
+    Read through = run(through_source.in);
     FUZZ_CHECK(through.set == got.set && through.d == got.d && through.m == got.m &&
                    through.a == got.a,
                input);
     auto again = console::detail::text_input(input.data(), input.size());
     run(again);
-    FUZZ_CHECK(streams::unread(again) == streams::unread(descriptor.in), input);
+    FUZZ_CHECK(streams::unread(again) == streams::unread(through_source.in), input);
     return 0;
 }

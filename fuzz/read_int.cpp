@@ -1,5 +1,5 @@
 // "%d": the value is the exact value of the digits held to 32 bits, the read
-// takes exactly the number, and a text and a descriptor read alike.
+// takes exactly the number, and a text and a refilled buffer read alike.
 #include "fuzz.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(text.shortfall == !number, input);
 
     auto again = console::detail::text_input(input.data(), input.size());
-    streams::ThroughDescriptor descriptor(input);
-    FUZZ_CHECK(trace(again) == trace(descriptor.in), input);
+    streams::ThroughSource through_source(input);
+    FUZZ_CHECK(trace(again) == trace(through_source.in), input);
     return 0;
 }

@@ -1,6 +1,6 @@
 // "%f": the read takes exactly the longest text of the number's form, and the
 // value is the correctly rounded single-precision value of that text; a text
-// and a descriptor read alike.
+// and a refilled buffer read alike.
 #include "fuzz.h"
 
 #include <cstring>
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     auto again = console::detail::text_input(input.data(), input.size());
-    streams::ThroughDescriptor descriptor(input);
-    FUZZ_CHECK(trace(again) == trace(descriptor.in), input);
+    streams::ThroughSource through_source(input);
+    FUZZ_CHECK(trace(again) == trace(through_source.in), input);
     return 0;
 }

@@ -17,21 +17,21 @@ using console::detail::Input;
 
 namespace {
 
-// The same text as a stream in memory or through a descriptor.
+// The same text as a stream in memory or handed over a few bytes at a time.
 class Stream {
   public:
-    Stream(const std::string &text, bool through_descriptor) : text_(text) {
-        if (through_descriptor)
-            descriptor_.emplace(text_);
+    Stream(const std::string &text, bool through_source) : text_(text) {
+        if (through_source)
+            source_.emplace(text_);
         else
             text_in_ = console::detail::text_input(text_.data(), text_.size());
     }
-    Input &in() { return descriptor_ ? descriptor_->in : text_in_; }
+    Input &in() { return source_ ? source_->in : text_in_; }
     std::string rest() { return streams::unread(in()); }
 
   private:
     std::string text_;
-    std::optional<streams::ThroughDescriptor> descriptor_;
+    std::optional<streams::ThroughSource> source_;
     Input text_in_{};
 };
 
@@ -47,7 +47,7 @@ struct IntCase {
 TEST_P(ConsoleRead, Integers) {
     const IntCase cases[] = {
         {"12abc", 1, 12, "abc"},
-        {" \t\n\v\f\r-34\n", 1, -34, ""},
+        {" \t\n\v\f\r-34\n", 1, -34, "\n"},
         {"+0", 1, 0, ""},
         {"007", 1, 7, ""},
         {"2147483647", 1, 2147483647, ""},
@@ -159,7 +159,7 @@ TEST_P(ConsoleRead, LiteralsMustBeTheNextCharacter) {
         int d, m, a;
         std::string rest;
     } cases[] = {
-        {"1/ 3/2020\n", 3, 1, 3, 2020, ""},
+        {"1/ 3/2020\n", 3, 1, 3, 2020, "\n"},
         {"1 /3/2020", 1, 1, 0, 0, " /3/2020"},
         {"1/3-2020", 2, 1, 3, 0, "-2020"},
         {"/3/2020", 0, 0, 0, 0, "/3/2020"},
@@ -188,7 +188,15 @@ TEST_P(ConsoleRead, Lines) {
         {"abc\ndef", 1000, true, "abc", "def"},
         {"\n", 1000, true, "", ""},
         {"no line end", 1000, true, "no line end", ""},
-        {"  a\r\n", 1000, true, "  a\r", ""},
+        // A return just before the line end goes with it, and only there.
+        {"  a\r\nb", 1000, true, "  a", "b"},
+        {"\r\n", 1000, true, "", ""},
+        {"a\rb\r\r\n", 1000, true, "a\rb\r", ""},
+        {"a\r", 1000, true, "a\r", ""},
+        {std::string(999, 'x') + "\r\n", 1000, true, std::string(999, 'x'), ""},
+        {std::string(1000, 'x') + "\r\n", 1000, true, std::string(999, 'x'), ""},
+        {"abc\r\n", 4, true, "abc", ""},
+        {"ab\r\n", 4, true, "ab", ""},
         {std::string(999, 'x') + "\nnext", 1000, true, std::string(999, 'x'), "next"},
         {std::string(5000, 'y') + "\nnext", 1000, true, std::string(999, 'y'), "next"},
         {std::string("a\0b\n", 4), 1000, true, std::string("a\0b", 3), ""},
@@ -207,7 +215,7 @@ TEST_P(ConsoleRead, Lines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InMemoryAndThroughDescriptor, ConsoleRead, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(InMemoryAndThroughSource, ConsoleRead, testing::Bool());
 
 // Short decimals are converted without the library; they must agree with a
 // correctly rounded conversion everywhere in their range, whether they stand

@@ -1,48 +1,51 @@
-// Streams for testing the console reader: the bytes of a text behind a
-// descriptor, read through a buffer of only three bytes so that every
-// lookahead crosses a refill. Shared by the unit tests and the fuzz targets.
+// Streams for testing the console reader: the bytes of a text handed over by
+// a source, as standard input hands them over, into a buffer of only three
+// bytes so that every lookahead crosses a refill. Shared by the unit tests and
+// the fuzz targets.
 #pragma once
 
 #include "input.h"
 
-#include <cstdlib>
+#include <cstring>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace streams {
 
-class ThroughDescriptor {
+class ThroughSource {
   public:
-    explicit ThroughDescriptor(const std::string &text) {
-        fd_ = memfd_create("input", 0);
-        if (fd_ < 0 || (!text.empty() &&
-                        write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size())))
-            std::abort();
-        lseek(fd_, 0, SEEK_SET);
-        in = console::detail::Input{storage_, 0, 0, storage_, sizeof storage_, fd_, false, false};
+    explicit ThroughSource(const std::string &text) : text_(text) {
+        in = console::detail::Input{storage_, 0,    0,     storage_, sizeof storage_,
+                                    give,     this, false, false};
     }
-    ~ThroughDescriptor() { close(fd_); }
-    ThroughDescriptor(const ThroughDescriptor &) = delete;
-    ThroughDescriptor &operator=(const ThroughDescriptor &) = delete;
+    ThroughSource(const ThroughSource &) = delete;
+    ThroughSource &operator=(const ThroughSource &) = delete;
 
     console::detail::Input in{};
 
   private:
-    int fd_ = -1;
+    static std::size_t give(void *context, unsigned char *buffer, std::size_t size) {
+        auto *self = static_cast<ThroughSource *>(context);
+        std::size_t left = self->text_.size() - self->given_;
+        std::size_t n = size < left ? size : left;
+        std::memcpy(buffer, self->text_.data() + self->given_, n);
+        self->given_ += n;
+        return n;
+    }
+
+    std::string text_;
+    std::size_t given_ = 0;
     unsigned char storage_[3];
 };
 
-// All that no read has taken yet, its lines joined by line ends.
+// All that no read has taken yet, byte for byte; the stream is then at its end.
 inline std::string unread(console::detail::Input &in) {
-    char line[4096];
-    std::string all;
-    bool first = true;
-    while (console::detail::read_line(in, line, sizeof line)) {
-        if (!first)
-            all += '\n';
-        all += line;
-        first = false;
+    std::string all(reinterpret_cast<const char *>(in.data) + in.pos, in.end - in.pos);
+    in.pos = in.end;
+    if (in.source != nullptr && !in.at_end) {
+        unsigned char chunk[4096];
+        while (std::size_t n = in.source(in.context, chunk, sizeof chunk))
+            all.append(reinterpret_cast<const char *>(chunk), n);
+        in.at_end = true;
     }
     return all;
 }
