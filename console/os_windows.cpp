@@ -10,6 +10,12 @@ namespace {
 // The start of a line typed at a console, where Ctrl-Z means end of input.
 bool at_line_start = true;
 
+bool reader_gone(DWORD code) {
+    return code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED;
+}
+
+// The failure in the words the same failure gets on a POSIX system, so that
+// the message reads alike everywhere.
 const char *reason(DWORD code) {
     switch (code) {
     case ERROR_DISK_FULL:
@@ -20,7 +26,18 @@ const char *reason(DWORD code) {
     case ERROR_ACCESS_DENIED:
         return "Permission denied";
     default:
-        return "Input/output error";
+        static char text[32] = "Windows error ";
+        char *end = text + 14;
+        char digits[12];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + code % 10);
+            code /= 10;
+        } while (code != 0);
+        while (n > 0)
+            *end++ = digits[--n];
+        *end = '\0';
+        return text;
     }
 }
 
@@ -50,7 +67,7 @@ bool write_output(const char *bytes, std::size_t size, WriteError &error) {
         DWORD done = 0;
         if (!WriteFile(output, bytes, want, &done, nullptr) || done == 0) {
             DWORD code = output == nullptr ? ERROR_INVALID_HANDLE : GetLastError();
-            error = {code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA, reason(code)};
+            error = {reader_gone(code), reason(code)};
             return false;
         }
         bytes += done;

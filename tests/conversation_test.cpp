@@ -51,6 +51,8 @@ TEST(Conversation, EveryPromptArrivesBeforeTheProgramWaits) {
 // Descriptors that a parent left non-blocking make a read or a write find
 // nothing for now; the program waits, as it would on blocking ones.
 TEST(Conversation, NonBlockingDescriptorsAreWaitedFor) {
+    if (programs_on_windows())
+        GTEST_SKIP() << "non-blocking descriptors exist on POSIX systems only";
     expect_conversation("nextdate", {{"Introduza a data (dd/mm/aaaa): ", "28/"}, {"", "2/2023\n"}},
                         "Data seguinte:  1/ 3/2023\n", 0, true);
     std::string types;

@@ -36,8 +36,9 @@ TEST(OutputFailure, UnwritableOutputGivesStatusOneAndAMessage) {
 }
 
 // A reader that stops early (as `| head -c 1` does) is no error to report:
-// the program ends quietly, killed by SIGPIPE or, where that is ignored, with
-// status 1, and never as if its whole output had been delivered.
+// the program ends quietly, killed by SIGPIPE or, where that is ignored (and
+// on Windows, which has no signals), with status 1, and never as if its whole
+// output had been delivered.
 TEST(OutputFailure, ReaderThatGoesAwayEndsTheProgramQuietly) {
     std::string types;
     for (int i = 0; i < 100000; ++i)
@@ -50,7 +51,10 @@ TEST(OutputFailure, ReaderThatGoesAwayEndsTheProgramQuietly) {
     for (const auto &p : long_dialogues) {
         SCOPED_TRACE(p.name);
         Outcome killed = run_program(p.name, p.input, Stdout::reader_gone);
-        EXPECT_EQ(killed.signal, SIGPIPE);
+        if (programs_on_windows())
+            EXPECT_EQ(killed.status, 1);
+        else
+            EXPECT_EQ(killed.signal, SIGPIPE);
         EXPECT_EQ(killed.err, "");
         Outcome ignored = run_program(p.name, p.input, Stdout::reader_gone_sigpipe_ignored);
         EXPECT_EQ(ignored.status, 1);

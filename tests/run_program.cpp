@@ -1,4 +1,5 @@
 #include "run_program.h"
+#include "programs_under_test.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef PROGRAM_DIR
-#error "PROGRAM_DIR must name the folder of the built programs"
-#endif
+#include <vector>
 
 std::string program_path(const std::string &name) {
-    return std::string(PROGRAM_DIR) + "/" + name;
+    return std::string(PROGRAM_DIR) + "/" + name + PROGRAM_SUFFIX;
+}
+
+bool programs_on_windows() {
+    return std::string(PROGRAM_PLATFORM) == "windows";
 }
 
 namespace {
@@ -47,6 +51,11 @@ void reap(pid_t pid, Outcome &run) {
 // error, with SIGPIPE as a shell leaves it or ignored.
 pid_t spawn(const std::string &name, int in, int out, int err, bool ignore_sigpipe) {
     std::string path = program_path(name);
+    std::vector<char *> argv;
+    for (const char *const *word = program_launcher; *word != nullptr; ++word)
+        argv.push_back(const_cast<char *>(*word));
+    argv.push_back(path.data());
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
@@ -58,10 +67,28 @@ pid_t spawn(const std::string &name, int in, int out, int err, bool ignore_sigpi
         if (err >= 0)
             dup2(err, 2);
         closefrom(3);
-        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     return pid;
+}
+
+// A descriptor that becomes readable once the process has ended. Its output
+// pipes may stay open after that, held by a helper that a launcher started
+// (Wine's wineserver), so the end of the output is not the end of the run.
+int watch_exit(pid_t pid) {
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Appends to sink all that fd holds now, without waiting for more; returns
+// false once fd has reached its end.
+bool drain(int fd, std::string &sink) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    char chunk[65536];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0)
+        sink.append(chunk, static_cast<std::size_t>(n));
+    return n < 0 && errno == EAGAIN;
 }
 
 } // namespace
@@ -86,7 +113,8 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
     close(err[1]);
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int exited = watch_exit(pid);
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {exited, POLLIN, 0}};
     std::string *sinks[2] = {&run.out, &run.err};
     int open_pipes = 2;
     while (open_pipes > 0) {
@@ -97,8 +125,14 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
             kill(pid, SIGKILL);
             break;
         }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
+        if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR)
             break;
+        if (fds[2].revents != 0) {
+            for (int i = 0; i < 2; ++i)
+                if (fds[i].fd >= 0)
+                    drain(fds[i].fd, *sinks[i]);
+            break;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
@@ -146,6 +180,7 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
     close(in[0]);
     close(out[1]);
     std::signal(SIGPIPE, SIG_IGN); // a program that ends early must not end the test
+    int exited = watch_exit(pid);
 
     // Reads what the program writes until it has shown `until` (all of its
     // output so far), or until its output ends when `until` is empty.
@@ -154,9 +189,13 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
         while (until.empty() || run.out.size() < until.size()) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            pollfd fd{out[0], POLLIN, 0};
-            if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+            pollfd fds[2] = {{out[0], POLLIN, 0}, {exited, POLLIN, 0}};
+            if (left.count() <= 0 || poll(fds, 2, static_cast<int>(left.count())) <= 0) {
                 run.timed_out = true;
+                return;
+            }
+            if (fds[0].revents == 0 && fds[1].revents != 0) {
+                drain(out[0], run.out);
                 return;
             }
             char chunk[4096];
@@ -185,6 +224,7 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
     if (run.timed_out)
         kill(pid, SIGKILL);
     close(out[0]);
+    close(exited);
     reap(pid, run);
     return run;
 }

@@ -25,7 +25,13 @@ struct Outcome {
     bool timed_out = false; // killed after the time limit
 };
 
+// The built program of that name, started through the platform's launcher
+// (Wine, QEMU) where the programs were built for another platform.
 std::string program_path(const std::string &name);
+
+// The programs under test were built for Windows: no signals, no
+// non-blocking descriptors.
+bool programs_on_windows();
 
 Outcome run_program(const std::string &name, const std::string &input,
                     Stdout stdout_to = Stdout::pipe, int timeout_ms = 10000);
