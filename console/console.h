@@ -109,6 +109,11 @@ constexpr int wrapping_mul(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
+// The exact quotient of a single-precision value by a 32-bit integer, rounded
+// once to single precision (to nearest, ties to even), for every value and
+// every count. 0 / 0 is not a number; an infinite value stays infinite.
+float quotient(float dividend, int divisor);
+
 // The exit status for a dialogue whose result is not fixed: 1 once any read
 // has converted less than it asked for (text that is not a number, or the end
 // of the input), 0 otherwise.

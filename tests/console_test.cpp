@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 using console::detail::Input;
 
@@ -260,6 +262,141 @@ TEST(ConsoleInt, EveryLengthSaturatesToThirtyTwoBits) {
             ASSERT_EQ(value, expected) << whole;
             ASSERT_EQ(in.pos, text.size()) << whole;
         }
+    }
+}
+
+// Whether a * 2^ea is below (-1), equal to (0) or above (1) b * 2^eb, exactly.
+int compare_scaled(std::uint64_t a, int ea, std::uint64_t b, int eb) {
+    int top_a = static_cast<int>(std::bit_width(a)) + ea;
+    int top_b = static_cast<int>(std::bit_width(b)) + eb;
+    if (top_a != top_b)
+        return top_a < top_b ? -1 : 1;
+    // Same magnitude: shifting the one with the larger exponent down to the
+    // other's keeps both below 2^64.
+    if (ea >= eb)
+        a <<= ea - eb;
+    else
+        b <<= eb - ea;
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// Splits a positive finite double into an integer and a power of two.
+std::pair<std::uint64_t, int> scaled(double x) {
+    int e;
+    double fraction = std::frexp(x, &e);
+    return {static_cast<std::uint64_t>(std::ldexp(fraction, 53)), e - 53};
+}
+
+// Whether r is dividend / divisor rounded to nearest, ties to even, judged
+// by exact comparisons of the dividend with divisor times the midpoints
+// between r and its neighbours. dividend and divisor are positive.
+bool correctly_rounded(float dividend, std::uint32_t divisor, float r) {
+    if (!(r > 0) || std::isinf(r))
+        return false;
+    auto [s, es] = scaled(dividend);
+    auto side_of = [&](float neighbour) {
+        // The midpoint needs one bit more than a float: exact in double.
+        auto [m, em] = scaled((static_cast<double>(r) + static_cast<double>(neighbour)) / 2);
+        while (m % 2 == 0 && m != 0) { // make room for the product
+            m /= 2;
+            ++em;
+        }
+        return compare_scaled(s, es, m * divisor, em);
+    };
+    std::uint32_t bits;
+    std::memcpy(&bits, &r, sizeof bits);
+    bool even = bits % 2 == 0;
+    int above_low = side_of(std::nextafter(r, 0.0f));
+    int below_high = -side_of(std::nextafter(r, INFINITY));
+    return (above_low > 0 || (above_low == 0 && even)) &&
+           (below_high > 0 || (below_high == 0 && even));
+}
+
+TEST(ConsoleArithmetic, QuotientIsRoundedOnce) {
+    struct {
+        float dividend;
+        int divisor;
+        float expected;
+    } cases[] = {
+        {150.5f, 2, 75.25f},
+        {1.0f, 3, 1.0f / 3.0f},
+        {-7.0f, 2, -3.5f},
+        {7.0f, -2, -3.5f},
+        {3e38f, 2147483647, 3e38f / 2147483647.0f},
+        {std::ldexp(1.0f, -149), 1, std::ldexp(1.0f, -149)},
+        {std::ldexp(3.0f, -149), 2, std::ldexp(2.0f, -149)}, // a tie, to even
+        {std::ldexp(5.0f, -149), 2, std::ldexp(2.0f, -149)},
+        {std::ldexp(7.0f, -149), 2, std::ldexp(4.0f, -149)},
+        // 536870990 weights of 60, then one of 40679870464: the exact mean
+        // lies just below a midpoint between two floats, onto which a double
+        // quotient falls, and from there it would tie upwards.
+        {41753612288.0f, 536870991, 77.77214813232421875f},
+        {INFINITY, 5, INFINITY},
+        {-INFINITY, 5, -INFINITY},
+        {0.0f, 7, 0.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.dividend) + " / " + std::to_string(c.divisor));
+        EXPECT_EQ(console::quotient(c.dividend, c.divisor), c.expected);
+    }
+    EXPECT_TRUE(std::isnan(console::quotient(0.0f, 0)));
+}
+
+// Dividends built so that dividend / divisor lies within a few parts in 2^56
+// of a midpoint between two floats (or of a float), with counts from 2^29
+// up: where a quotient in double precision is rounded twice.
+TEST(ConsoleArithmetic, QuotientsNearMidpointsAgreeWithExactArithmetic) {
+    std::mt19937_64 random(2029);
+    int built = 0;
+    int midpoints_within_double_rounding = 0;
+    while (built < 20000) {
+        std::uint64_t divisor = (random() % (std::uint64_t{3} << 29)) + (std::uint64_t{1} << 29);
+        divisor |= 1;
+        std::int64_t t = static_cast<std::int64_t>(random() % 9) - 4;
+        int k = 29 + static_cast<int>(random() % 5);
+        // m = -t / divisor modulo 2^k, through the inverse of the odd divisor.
+        std::uint64_t inverse = divisor;
+        for (int i = 0; i < 6; ++i)
+            inverse *= 2 - divisor * inverse;
+        std::uint64_t mask = (std::uint64_t{1} << k) - 1;
+        std::uint64_t m = (0 - static_cast<std::uint64_t>(t)) * inverse & mask;
+        if (m < (std::uint64_t{1} << 24) || m >= (std::uint64_t{1} << 25))
+            continue;
+        std::uint64_t s = (m * divisor + static_cast<std::uint64_t>(t)) >> k;
+        if (s < (std::uint64_t{1} << 23) || s >= (std::uint64_t{1} << 24))
+            continue;
+        // s * 2^k / divisor = m + t / divisor, m being 25 bits: a midpoint
+        // between two floats when m is odd.
+        int e = static_cast<int>(random() % 60) - 30;
+        float dividend = std::ldexp(static_cast<float>(s), k + e);
+        auto count = static_cast<std::uint32_t>(divisor);
+        float r = console::quotient(dividend, static_cast<int>(count));
+        ASSERT_TRUE(correctly_rounded(dividend, count, r))
+            << s << " * 2^" << k + e << " / " << count << " gave " << r;
+        ASSERT_EQ(console::quotient(-dividend, static_cast<int>(count)), -r);
+        double twice = static_cast<double>(dividend) / count;
+        midpoints_within_double_rounding += static_cast<float>(twice) != r;
+        ++built;
+    }
+    // The cases do reach the midpoints where rounding twice goes wrong.
+    EXPECT_GT(midpoints_within_double_rounding, 100);
+}
+
+// Any dividend by any count, large and small.
+TEST(ConsoleArithmetic, RandomQuotientsAgreeWithExactArithmetic) {
+    std::mt19937 random(77);
+    for (int i = 0; i < 200000; ++i) {
+        auto bits = static_cast<std::uint32_t>(random() % 0x7f800000u); // positive, finite
+        float dividend;
+        std::memcpy(&dividend, &bits, sizeof bits);
+        if (dividend == 0)
+            continue;
+        auto count = static_cast<std::uint32_t>(random() % 0x7fffffffu) >> (random() % 31);
+        count += count == 0;
+        float r = console::quotient(dividend, static_cast<int>(count));
+        if (r == 0)
+            continue; // below the smallest float: nothing to compare between
+        ASSERT_TRUE(correctly_rounded(dividend, count, r)) << dividend << " / " << count;
     }
 }
 

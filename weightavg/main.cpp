@@ -17,9 +17,7 @@ int main() {
         }
     } while (peso >= 0);
 
-    // In double precision the quotient is rounded once more than asked, but
-    // with 53 bits against 24 that second rounding never changes the float.
-    media = static_cast<float>(static_cast<double>(somatorio) / quantidade);
+    media = console::quotient(somatorio, quantidade);
     console::print("Media dos pesos introduzidos:\t%f", static_cast<double>(media));
     return console::status();
 }
