@@ -293,7 +293,7 @@ std::pair<std::uint64_t, int> scaled(double x) {
 bool correctly_rounded(float dividend, std::uint32_t divisor, float r) {
     if (!(r > 0) || std::isinf(r))
         return false;
-    auto [s, es] = scaled(dividend);
+    const auto exact = scaled(dividend);
     auto side_of = [&](float neighbour) {
         // The midpoint needs one bit more than a float: exact in double.
         auto [m, em] = scaled((static_cast<double>(r) + static_cast<double>(neighbour)) / 2);
@@ -301,7 +301,7 @@ bool correctly_rounded(float dividend, std::uint32_t divisor, float r) {
             m /= 2;
             ++em;
         }
-        return compare_scaled(s, es, m * divisor, em);
+        return compare_scaled(exact.first, exact.second, m * divisor, em);
     };
     std::uint32_t bits;
     std::memcpy(&bits, &r, sizeof bits);
