@@ -1,6 +1,6 @@
 // "%d/%d/%d": each slash must follow its number at once; the read stops at
 // the first mismatch with the later targets unchanged; a text and a
-// refilled buffer read alike.
+// buffer, refilled three bytes at a time or holding it all, read alike.
 #include "fuzz.h"
 
 #include <algorithm>
@@ -67,8 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(through.set == got.set && through.d == got.d && through.m == got.m &&
                    through.a == got.a,
                input);
+    streams::ThroughSource whole(input, input.size() + 16); // the one-pass paths
+    Read large = run(whole.in);
+    FUZZ_CHECK(large.set == got.set && large.d == got.d && large.m == got.m && large.a == got.a,
+               input);
     auto again = console::detail::text_input(input.data(), input.size());
     run(again);
-    FUZZ_CHECK(streams::unread(again) == streams::unread(through_source.in), input);
+    std::string rest = streams::unread(again);
+    FUZZ_CHECK(rest == streams::unread(through_source.in), input);
+    FUZZ_CHECK(rest == streams::unread(whole.in), input);
     return 0;
 }

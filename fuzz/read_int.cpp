@@ -1,5 +1,6 @@
 // "%d": the value is the exact value of the digits held to 32 bits, the read
-// takes exactly the number, and a text and a refilled buffer read alike.
+// takes exactly the number, and a text and a buffer, refilled three bytes at a
+// time or holding it all, read alike.
 #include "fuzz.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     auto again = console::detail::text_input(input.data(), input.size());
     streams::ThroughSource through_source(input);
-    FUZZ_CHECK(trace(again) == trace(through_source.in), input);
+    streams::ThroughSource whole(input, input.size() + 16); // the one-pass paths
+    std::string seen = trace(again);
+    FUZZ_CHECK(seen == trace(through_source.in), input);
+    FUZZ_CHECK(seen == trace(whole.in), input);
     return 0;
 }

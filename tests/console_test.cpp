@@ -19,14 +19,21 @@ using console::detail::Input;
 
 namespace {
 
-// The same text as a stream in memory or handed over a few bytes at a time.
+// How a test hands text to the reader: as a text in memory, through a
+// buffer of three bytes, or through one as large as standard input's.
+enum class Via { text, small_buffer, large_buffer };
+
+void PrintTo(Via via, std::ostream *os) {
+    *os << (via == Via::text ? "text" : via == Via::small_buffer ? "small buffer" : "large buffer");
+}
+
 class Stream {
   public:
-    Stream(const std::string &text, bool through_source) : text_(text) {
-        if (through_source)
-            source_.emplace(text_);
-        else
+    Stream(const std::string &text, Via via) : text_(text) {
+        if (via == Via::text)
             text_in_ = console::detail::text_input(text_.data(), text_.size());
+        else
+            source_.emplace(text_, via == Via::small_buffer ? 3 : streams::large_buffer);
     }
     Input &in() { return source_ ? source_->in : text_in_; }
     std::string rest() { return streams::unread(in()); }
@@ -37,7 +44,7 @@ class Stream {
     Input text_in_{};
 };
 
-class ConsoleRead : public testing::TestWithParam<bool> {};
+class ConsoleRead : public testing::TestWithParam<Via> {};
 
 struct IntCase {
     std::string text;
@@ -217,28 +224,42 @@ TEST_P(ConsoleRead, Lines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InMemoryAndThroughSource, ConsoleRead, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(EveryWay, ConsoleRead,
+                         testing::Values(Via::text, Via::small_buffer, Via::large_buffer),
+                         [](const testing::TestParamInfo<Via> &param) {
+                             return param.param == Via::text           ? std::string("Text")
+                                    : param.param == Via::small_buffer ? std::string("SmallBuffer")
+                                                                       : std::string("LargeBuffer");
+                         });
 
 // Short decimals are converted without the library; they must agree with a
 // correctly rounded conversion everywhere in their range, whether they stand
-// at the end of the text or have more text after them.
+// at the end of the text or have more text after them, read from a text or
+// through a buffer (where the one-pass path takes them).
 TEST(ConsoleReal, ShortDecimalsAreCorrectlyRounded) {
     std::mt19937 random(12345);
     for (int i = 0; i < 200000; ++i) {
-        std::string digits = std::to_string(random() % 1000000000);
+        std::string digits;
+        for (auto n = 1 + random() % 12; n > 0; --n)
+            digits += static_cast<char>('0' + random() % 10);
         digits.insert(random() % (digits.size() + 1), ".");
         if (digits == ".")
             continue;
-        std::string text = (random() % 4 == 0 ? "-" : "") + digits;
+        const char *signs[] = {"", "", "-", "+"};
+        std::string text = signs[random() % 4] + digits;
         if (random() % 3 == 0)
             text += "e" + std::to_string(static_cast<int>(random() % 25) - 12);
-        for (std::string tail : {"", "\n                 "}) {
+        float expected = std::strtof(text.c_str(), nullptr);
+        for (std::string tail : {"", "\n                 ", "x.5", ".7"}) {
             std::string whole = text + tail;
             auto in = console::detail::text_input(whole.data(), whole.size());
-            float value = 0;
-            ASSERT_EQ(console::detail::scan(in, "%f", &value), 1) << whole;
-            ASSERT_EQ(value, std::strtof(text.c_str(), nullptr)) << whole;
-            ASSERT_EQ(in.pos, text.size()) << whole;
+            streams::ThroughSource buffered(whole, 64);
+            for (Input *stream : {&in, &buffered.in}) {
+                float value = 0;
+                ASSERT_EQ(console::detail::scan(*stream, "%f", &value), 1) << whole;
+                ASSERT_EQ(value, expected) << whole;
+                ASSERT_EQ(streams::unread(*stream), tail) << whole;
+            }
         }
     }
 }

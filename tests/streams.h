@@ -1,21 +1,24 @@
 // Streams for testing the console reader: the bytes of a text handed over by
-// a source, as standard input hands them over, into a buffer of only three
-// bytes so that every lookahead crosses a refill. Shared by the unit tests and
-// the fuzz targets.
+// a source, as standard input hands them over, into a buffer of a given size:
+// one of three bytes makes every lookahead cross a refill, one as large as
+// standard input's takes the one-pass paths. Shared by the unit tests and the
+// fuzz targets.
 #pragma once
 
 #include "input.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace streams {
 
 class ThroughSource {
   public:
-    explicit ThroughSource(const std::string &text) : text_(text) {
-        in = console::detail::Input{storage_, 0,    0,     storage_, sizeof storage_,
-                                    give,     this, false, false};
+    explicit ThroughSource(const std::string &text, std::size_t capacity = 3)
+        : text_(text), storage_(capacity) {
+        in = console::detail::Input{storage_.data(), 0,    0, storage_.data(), capacity, give, this,
+                                    false,           false};
     }
     ThroughSource(const ThroughSource &) = delete;
     ThroughSource &operator=(const ThroughSource &) = delete;
@@ -34,8 +37,10 @@ class ThroughSource {
 
     std::string text_;
     std::size_t given_ = 0;
-    unsigned char storage_[3];
+    std::vector<unsigned char> storage_;
 };
+
+inline constexpr std::size_t large_buffer = 1 << 16;
 
 // All that no read has taken yet, byte for byte; the stream is then at its end.
 inline std::string unread(console::detail::Input &in) {
