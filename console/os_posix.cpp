@@ -24,6 +24,20 @@ bool wait_until_ready(int fd, short events) {
     return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
 }
 
+// Writes all size bytes to fd; returns 0, or the error that stopped it.
+int write_all(int fd, const char *bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t done = ::write(fd, bytes, size);
+        if (done < 0 && (errno == EINTR || wait_until_ready(fd, POLLOUT)))
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : EIO;
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return 0;
+}
+
 } // namespace
 
 std::size_t read_input(unsigned char *buffer, std::size_t size) {
@@ -37,31 +51,14 @@ std::size_t read_input(unsigned char *buffer, std::size_t size) {
 }
 
 bool write_output(const char *bytes, std::size_t size, WriteError &error) {
-    while (size > 0) {
-        ssize_t done = ::write(1, bytes, size);
-        if (done < 0 && (errno == EINTR || wait_until_ready(1, POLLOUT)))
-            continue;
-        if (done <= 0) {
-            int code = done < 0 ? errno : EIO;
-            error = {code == EPIPE, std::strerror(code)};
-            return false;
-        }
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
+    int code = write_all(1, bytes, size);
+    if (code != 0)
+        error = {code == EPIPE, std::strerror(code)};
+    return code == 0;
 }
 
 void write_error(const char *bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t done = ::write(2, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return;
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-    }
+    write_all(2, bytes, size);
 }
 
 const char *program_name() {
