@@ -12,7 +12,6 @@ weights (weightavg), five running means (fivemeans), a figure by its
 number of sides (polygon) and how often a line's first character occurs
 in it (lettercount).")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES /build/ /\\\\.git/)
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
@@ -27,7 +26,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
     # What Debian expects beside every package: the copyright and the
-    # changelog (compressed), and lintian's overrides with their reasons.
+    # changelog, compressed.
     set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME})
     set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
     add_custom_command(OUTPUT ${changelog}

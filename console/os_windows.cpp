@@ -2,6 +2,7 @@
 // through the Win32 API, so bytes pass unchanged (no text-mode translation).
 #include "os.h"
 
+#include <cstdio>
 #include <windows.h>
 
 namespace console::os {
@@ -26,17 +27,8 @@ const char *reason(DWORD code) {
     case ERROR_ACCESS_DENIED:
         return "Permission denied";
     default:
-        static char text[32] = "Windows error ";
-        char *end = text + 14;
-        char digits[12];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + code % 10);
-            code /= 10;
-        } while (code != 0);
-        while (n > 0)
-            *end++ = digits[--n];
-        *end = '\0';
+        static char text[32];
+        std::snprintf(text, sizeof text, "Windows error %lu", code);
         return text;
     }
 }

@@ -62,15 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(got.pos == expected.pos, input);
     FUZZ_CHECK(text.shortfall == (expected.set < 3), input);
 
+    auto same = [&](const Read &other) {
+        return other.set == got.set && other.d == got.d && other.m == got.m && other.a == got.a;
+    };
     streams::ThroughSource through_source(input);
-    Read through = run(through_source.in);
-    FUZZ_CHECK(through.set == got.set && through.d == got.d && through.m == got.m &&
-                   through.a == got.a,
-               input);
+    FUZZ_CHECK(same(run(through_source.in)), input);
     streams::ThroughSource whole(input, input.size() + 16); // the one-pass paths
-    Read large = run(whole.in);
-    FUZZ_CHECK(large.set == got.set && large.d == got.d && large.m == got.m && large.a == got.a,
-               input);
+    FUZZ_CHECK(same(run(whole.in)), input);
     auto again = console::detail::text_input(input.data(), input.size());
     run(again);
     std::string rest = streams::unread(again);

@@ -23,8 +23,12 @@ namespace {
 // buffer of three bytes, or through one as large as standard input's.
 enum class Via { text, small_buffer, large_buffer };
 
+std::string name(Via via) {
+    return via == Via::text ? "Text" : via == Via::small_buffer ? "SmallBuffer" : "LargeBuffer";
+}
+
 void PrintTo(Via via, std::ostream *os) {
-    *os << (via == Via::text ? "text" : via == Via::small_buffer ? "small buffer" : "large buffer");
+    *os << name(via);
 }
 
 class Stream {
@@ -227,9 +231,7 @@ TEST_P(ConsoleRead, Lines) {
 INSTANTIATE_TEST_SUITE_P(EveryWay, ConsoleRead,
                          testing::Values(Via::text, Via::small_buffer, Via::large_buffer),
                          [](const testing::TestParamInfo<Via> &param) {
-                             return param.param == Via::text           ? std::string("Text")
-                                    : param.param == Via::small_buffer ? std::string("SmallBuffer")
-                                                                       : std::string("LargeBuffer");
+                             return name(param.param);
                          });
 
 // Short decimals are converted without the library; they must agree with a

@@ -1,7 +1,7 @@
 // Streams for testing the console reader: the bytes of a text handed over by
 // a source, as standard input hands them over, into a buffer of a given size:
-// one of three bytes makes every lookahead cross a refill, one as large as
-// standard input's takes the one-pass paths. Shared by the unit tests and the
+// one of three bytes makes every lookahead cross a refill, one that holds the
+// whole text takes the one-pass paths. Shared by the unit tests and the
 // fuzz targets.
 #pragma once
 
