@@ -31,6 +31,13 @@ void write_error(const char *bytes, std::size_t size);
 // The program's own name, without folder or file extension ("nextdate").
 const char *program_name();
 
+// Called once after the dialogue, when all its output has been written. Where
+// the program has a window of its own that closes as it ends (a console made
+// for it alone on Windows, as when it is started from the File Explorer), it
+// writes an empty line and "Prima Enter para fechar a janela." and waits for
+// Enter, so that the answer can be read; everywhere else it does nothing.
+void dialogue_ended();
+
 // Ends the process at once with status; nothing more runs.
 [[noreturn]] void exit_now(int status);
 

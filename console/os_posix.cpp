@@ -69,6 +69,8 @@ const char *program_name() {
 #endif
 }
 
+void dialogue_ended() {}
+
 void exit_now(int status) {
     _exit(status);
 }

@@ -11,6 +11,10 @@ namespace {
 // The start of a line typed at a console, where Ctrl-Z means end of input.
 bool at_line_start = true;
 
+// The last byte written to standard output: the window's closing prompt
+// starts on a line of its own.
+char last_written = '\n';
+
 bool reader_gone(DWORD code) {
     return code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED;
 }
@@ -64,6 +68,7 @@ bool write_output(const char *bytes, std::size_t size, WriteError &error) {
         }
         bytes += done;
         size -= done;
+        last_written = bytes[-1];
     }
     return true;
 }
@@ -85,6 +90,29 @@ const char *program_name() {
     if (end - start > 4 && lstrcmpiA(end - 4, ".exe") == 0)
         end[-4] = '\0';
     return start;
+}
+
+void dialogue_ended() {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode;
+    DWORD processes[2];
+    // A console of its own: all three standard streams are that console and
+    // no other process (cmd, PowerShell, a terminal's shell) shares it.
+    if (!GetConsoleMode(input, &mode) || !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
+        !GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) ||
+        GetConsoleProcessList(processes, 2) != 1)
+        return;
+    static const char closing[] = "\n\nPrima Enter para fechar a janela.";
+    const char *text = last_written == '\n' ? closing + 1 : closing;
+    WriteError error;
+    if (!write_output(text, static_cast<std::size_t>(lstrlenA(text)), error))
+        return;
+    // Only an Enter pressed from now on closes the window.
+    FlushConsoleInputBuffer(input);
+    char line[256];
+    DWORD got = 0;
+    while (ReadFile(input, line, sizeof line, &got, nullptr) && got > 0 && line[got - 1] != '\n')
+        ;
 }
 
 void exit_now(int status) {

@@ -71,7 +71,10 @@ void write_real(double value, int precision, int width) {
 // Output still buffered when main returns is written on the way out, and a
 // failure there still ends the program with status 1.
 struct FlushAtExit {
-    ~FlushAtExit() { detail::flush_output(); }
+    ~FlushAtExit() {
+        detail::flush_output();
+        os::dialogue_ended();
+    }
 } flush_at_exit;
 
 } // namespace
