@@ -10,20 +10,27 @@
 namespace console {
 namespace {
 
+// Appends text to a message of at most size bytes, as far as it fits.
+void append(char *message, std::size_t size, std::size_t &used, const char *text) {
+    while (*text != '\0' && used < size)
+        message[used++] = *text++;
+}
+
 void write_all(const char *bytes, std::size_t size) {
     os::WriteError error{};
     if (os::write_output(bytes, size, error))
         return;
-    // A reader that has gone away wants no more and needs no message.
+    // A reader that has gone away wants no more and needs no message. Any
+    // other failure gets one whole line, however long the program's name (a
+    // file name holds up to 255 bytes, a Windows path up to 260).
     if (!error.reader_gone) {
-        char message[256];
-        int length = std::snprintf(message, sizeof message, "%s: write error: %s\n",
-                                   os::program_name(), error.reason);
-        if (length > 0) {
-            auto size_written = static_cast<std::size_t>(length);
-            os::write_error(message,
-                            size_written < sizeof message ? size_written : sizeof message - 1);
-        }
+        char message[1024];
+        std::size_t used = 0;
+        append(message, sizeof message - 1, used, os::program_name());
+        append(message, sizeof message - 1, used, ": write error: ");
+        append(message, sizeof message - 1, used, error.reason);
+        message[used++] = '\n';
+        os::write_error(message, used);
     }
     os::exit_now(1);
 }
