@@ -357,6 +357,11 @@ TEST(ConsoleArithmetic, QuotientIsRoundedOnce) {
         {INFINITY, 5, INFINITY},
         {-INFINITY, 5, -INFINITY},
         {0.0f, 7, 0.0f},
+        // Counts that no program passes, but the promise holds for them too.
+        {1.0f, 0, INFINITY},
+        {-1.0f, 0, -INFINITY},
+        {7.0f, -1, -7.0f},
+        {1.0f, -16777217, -0x1.fffffep-25f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.dividend) + " / " + std::to_string(c.divisor));

@@ -48,13 +48,28 @@ TEST(Conversation, EveryPromptArrivesBeforeTheProgramWaits) {
                         "\nAparece 3 vezes");
 }
 
+// A line is answered as soon as its line end arrives, even an empty one,
+// while the input stays open.
+TEST(Conversation, AnEmptyLineIsAnsweredAtOnce) {
+    expect_conversation(
+        "lettercount",
+        {{"\t\t\t --\\conta letras//-- \n\nIntroduza a string: ", "\n"}, {"\nAparece 0 vezes", ""}},
+        "");
+}
+
 // Descriptors that a parent left non-blocking make a read or a write find
-// nothing for now; the program waits, as it would on blocking ones.
+// nothing for now; the program waits, as it would on blocking ones: input
+// that arrives late and in pieces, output to a reader that starts late (a
+// write that was cut short goes on from where it stopped).
 TEST(Conversation, NonBlockingDescriptorsAreWaitedFor) {
     if (programs_on_windows())
         GTEST_SKIP() << "non-blocking descriptors exist on POSIX systems only";
-    expect_conversation("nextdate", {{"Introduza a data (dd/mm/aaaa): ", "28/"}, {"", "2/2023\n"}},
+    expect_conversation("nextdate",
+                        {{"Introduza a data (dd/mm/aaaa): ", "28/", 300}, {"", "2/2023\n", 300}},
                         "Data seguinte:  1/ 3/2023\n", 0, true);
+    expect_conversation("lettercount",
+                        {{"\t\t\t --\\conta letras//-- \n\nIntroduza a string: ", "aAbA", 300}},
+                        "\nAparece 3 vezes", 0, true);
     std::string types;
     for (int i = 0; i < 100000; ++i)
         types += "7\n";

@@ -46,6 +46,9 @@ TEST(Fivemeans, AValueThatIsNoNumberLeavesTheRestZero) {
         means("5 x 5 5 5", {"1.00", "1.00", "1.00", "1.00", "1.00"}, 1),
         means("", {"0.00", "0.00", "0.00", "0.00", "0.00"}, 1),
         means("1\n2\n", {"0.20", "0.60", "0.60", "0.60", "0.60"}, 1),
+        means("1\n#5\n5\n5\n5\n", {"0.20", "0.20", "0.20", "0.20", "0.20"}, 1),
+        means("1\n#5\n5\n5\n5\n" + std::string(64, ' '), {"0.20", "0.20", "0.20", "0.20", "0.20"},
+              1),
     };
     expect_dialogues("fivemeans", table);
 }

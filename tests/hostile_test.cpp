@@ -137,6 +137,28 @@ TEST_P(Hostile, EveryInputEndsCleanly) {
     }
 }
 
+// A standard input that cannot be read at all, a folder ("< /") or closed
+// ("<&-"), ends like an empty one.
+TEST(UnusableInput, AFolderOrAClosedInputIsAnEmptyOne) {
+    const struct {
+        const char *name;
+        std::string output; // as for an empty input, with status 1
+    } readers[] = {
+        {"Idades", "Coloque a idade: \nBebe\n"},
+        {"lettercount", "\t\t\t --\\conta letras//-- \n\nIntroduza a string: \nAparece 0 vezes"},
+    };
+    for (const auto &p : readers) {
+        for (Stdin from : {Stdin::folder, Stdin::closed}) {
+            SCOPED_TRACE(std::string(p.name) +
+                         (from == Stdin::folder ? " from a folder" : " closed"));
+            Outcome run = run_program(p.name, "", Stdout::pipe, 10000, from);
+            EXPECT_EQ(run.out, p.output);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Hostile, testing::ValuesIn(programs),
                          [](const testing::TestParamInfo<Program> &param) {
                              return std::string(param.param.name);

@@ -32,10 +32,15 @@ TEST(Idades, EveryIntegerHasAGroup) {
 }
 
 TEST(Idades, AnAnswerThatIsNoNumberIsZero) {
+    // Followed by plenty of input too, where numbers are read in one pass.
+    const std::string plenty(64, '\n');
     const Dialogue table[] = {
         group("", "Bebe", 1),
         group("abc\n", "Bebe", 1),
         group("+\n", "Bebe", 1),
+        group("#30\n", "Bebe", 1),
+        group("#30\n" + plenty, "Bebe", 1),
+        group("+\n" + plenty, "Bebe", 1),
     };
     expect_dialogues("Idades", table);
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -20,11 +23,18 @@ const Program programs[] = {
 };
 
 TEST(OutputFailure, UnwritableOutputGivesStatusOneAndAMessage) {
-    const struct {
+    struct Failure {
         Stdout to;
         std::string reason;
-    } failures[] = {{Stdout::dev_full, "No space left on device"},
-                    {Stdout::closed, "Bad file descriptor"}};
+    };
+    std::vector<Failure> failures = {{Stdout::dev_full, "No space left on device"},
+                                     {Stdout::closed, "Bad file descriptor"}};
+    // Failures that only a POSIX system can stage, each with its own words.
+    if (!programs_on_windows())
+        failures.insert(failures.end(),
+                        {{Stdout::file_too_large, "File too large"},
+                         {Stdout::sealed_file, "Operation not permitted"},
+                         {Stdout::unconnected_socket, "Transport endpoint is not connected"}});
     for (const auto &p : programs) {
         for (const auto &f : failures) {
             SCOPED_TRACE(std::string(p.name) + ": " + f.reason);
@@ -33,6 +43,23 @@ TEST(OutputFailure, UnwritableOutputGivesStatusOneAndAMessage) {
             EXPECT_EQ(run.err, std::string(p.name) + ": write error: " + f.reason + "\n");
         }
     }
+}
+
+// The message is one whole line whatever the length of the program's file
+// name (up to 255 bytes on POSIX systems).
+TEST(OutputFailure, ALongProgramNameKeepsTheMessageWhole) {
+    if (programs_on_windows())
+        GTEST_SKIP() << "a Windows path holds at most 260 characters";
+    char folder[] = "/tmp/long-name-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string name(250, 'n');
+    std::string path = std::string(folder) + "/" + name;
+    ASSERT_EQ(symlink(program_path("nextdate").c_str(), path.c_str()), 0);
+    Outcome run = run_program(path, "28/2/2023\n", Stdout::dev_full);
+    unlink(path.c_str());
+    rmdir(folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, name + ": write error: No space left on device\n");
 }
 
 // A reader that stops early (as `| head -c 1` does) is no error to report:

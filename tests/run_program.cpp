@@ -9,13 +9,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 std::string program_path(const std::string &name) {
+    if (name.find('/') != std::string::npos)
+        return name;
     return std::string(PROGRAM_DIR) + "/" + name + PROGRAM_SUFFIX;
 }
 
@@ -47,9 +52,11 @@ void reap(pid_t pid, Outcome &run) {
         run.signal = WTERMSIG(wstatus);
 }
 
-// Starts the program on the given standard input, output (-1: closed) and
-// error, with SIGPIPE as a shell leaves it or ignored.
-pid_t spawn(const std::string &name, int in, int out, int err, bool ignore_sigpipe) {
+// Starts the program on the given standard input and output (-1: closed)
+// and error, with SIGPIPE as a shell leaves it or ignored as the mode says,
+// and for Stdout::file_too_large with a file-size limit of 0 and SIGXFSZ
+// ignored.
+pid_t spawn(const std::string &name, int in, int out, int err, Stdout mode) {
     std::string path = program_path(name);
     std::vector<char *> argv;
     for (const char *const *word = program_launcher; *word != nullptr; ++word)
@@ -58,8 +65,16 @@ pid_t spawn(const std::string &name, int in, int out, int err, bool ignore_sigpi
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        std::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        dup2(in, 0);
+        std::signal(SIGPIPE, mode == Stdout::reader_gone_sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        if (mode == Stdout::file_too_large) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        }
+        if (in < 0)
+            close(0);
+        else
+            dup2(in, 0);
         if (out < 0)
             close(1);
         else
@@ -71,6 +86,26 @@ pid_t spawn(const std::string &name, int in, int out, int err, bool ignore_sigpi
         _exit(127);
     }
     return pid;
+}
+
+// The descriptor that stands for a standard output that cannot be written
+// (other than a pipe), or -1 for a closed one or a pipe.
+int unwritable_output(Stdout to) {
+    switch (to) {
+    case Stdout::dev_full:
+        return open("/dev/full", O_WRONLY);
+    case Stdout::file_too_large:
+        return memfd_create("stdout", 0);
+    case Stdout::sealed_file: {
+        int fd = memfd_create("stdout", MFD_ALLOW_SEALING);
+        fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE);
+        return fd;
+    }
+    case Stdout::unconnected_socket:
+        return socket(AF_UNIX, SOCK_STREAM, 0);
+    default:
+        return -1;
+    }
 }
 
 // A descriptor that becomes readable once the process has ended. Its output
@@ -94,23 +129,31 @@ bool drain(int fd, std::string &sink) {
 } // namespace
 
 Outcome run_program(const std::string &name, const std::string &input, Stdout stdout_to,
-                    int timeout_ms) {
+                    int timeout_ms, Stdin stdin_from) {
     Outcome run;
-    int in = input_file(input);
+    int in = stdin_from == Stdin::text     ? input_file(input)
+             : stdin_from == Stdin::folder ? open("/", O_RDONLY | O_DIRECTORY)
+                                           : -1;
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
         return run;
+    if (stdout_to == Stdout::pipe_non_blocking)
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
     bool reader_goes =
         stdout_to == Stdout::reader_gone || stdout_to == Stdout::reader_gone_sigpipe_ignored;
-    int full = stdout_to == Stdout::dev_full ? open("/dev/full", O_WRONLY) : -1;
-    int target = stdout_to == Stdout::dev_full ? full : stdout_to == Stdout::closed ? -1 : out[1];
-    pid_t pid = spawn(name, in, target, err[1], stdout_to == Stdout::reader_gone_sigpipe_ignored);
-    if (full >= 0)
-        close(full);
-    close(in);
+    int unwritable = unwritable_output(stdout_to);
+    int target = unwritable >= 0 ? unwritable : stdout_to == Stdout::closed ? -1 : out[1];
+    pid_t pid = spawn(name, in, target, err[1], stdout_to);
+    if (unwritable >= 0)
+        close(unwritable);
+    if (in >= 0)
+        close(in);
     close(out[1]);
     close(err[1]);
+    // A late reader: the program meets a full pipe and must wait for room.
+    if (stdout_to == Stdout::pipe_non_blocking)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     int exited = watch_exit(pid);
@@ -176,7 +219,7 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
         fcntl(in[0], F_SETFL, O_NONBLOCK);
         fcntl(out[1], F_SETFL, O_NONBLOCK);
     }
-    pid_t pid = spawn(name, in[0], out[1], -1, false);
+    pid_t pid = spawn(name, in[0], out[1], -1, Stdout::pipe);
     close(in[0]);
     close(out[1]);
     std::signal(SIGPIPE, SIG_IGN); // a program that ends early must not end the test
@@ -213,6 +256,7 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
         EXPECT_EQ(run.out, expected) << "before the answer \"" << step->answer << "\"";
         if (run.out != expected)
             break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(step->wait_ms));
         if (write(in[1], step->answer.data(), step->answer.size()) < 0)
             break;
     }

@@ -4,18 +4,27 @@
 
 #include <string>
 
-// Where the program's standard output goes: a pipe read to its end (also one
-// left in non-blocking mode), the full device, nowhere (closed), or a pipe
-// whose reader goes away after one byte, with SIGPIPE left to kill the writer
-// or ignored.
+// Where the program's standard output goes: a pipe read to its end, or one
+// left in non-blocking mode whose reader only starts after about a second;
+// the full device; nowhere (closed); a file beyond the file-size limit
+// (with SIGXFSZ ignored); a file sealed against writes; a stream socket
+// that is connected to nothing; or a pipe whose reader goes away after one
+// byte, with SIGPIPE left to kill the writer or ignored.
 enum class Stdout {
     pipe,
     pipe_non_blocking,
     dev_full,
     closed,
+    file_too_large,
+    sealed_file,
+    unconnected_socket,
     reader_gone,
     reader_gone_sigpipe_ignored
 };
+
+// Where the program's standard input comes from: the given text, a folder
+// (as with "< /"), or nowhere (closed, as with "<&-").
+enum class Stdin { text, folder, closed };
 
 struct Outcome {
     std::string out;
@@ -26,7 +35,8 @@ struct Outcome {
 };
 
 // The built program of that name, started through the platform's launcher
-// (Wine, QEMU) where the programs were built for another platform.
+// (Wine, QEMU) where the programs were built for another platform. A name
+// with a slash is a path already.
 std::string program_path(const std::string &name);
 
 // The programs under test were built for Windows: no signals, no
@@ -34,7 +44,8 @@ std::string program_path(const std::string &name);
 bool programs_on_windows();
 
 Outcome run_program(const std::string &name, const std::string &input,
-                    Stdout stdout_to = Stdout::pipe, int timeout_ms = 10000);
+                    Stdout stdout_to = Stdout::pipe, int timeout_ms = 10000,
+                    Stdin stdin_from = Stdin::text);
 
 // One whole dialogue: standard input, the exact bytes expected on standard
 // output and the exit status.
@@ -53,10 +64,12 @@ void expect_dialogues(const std::string &name, const Dialogue (&table)[N]) {
 }
 
 // One step of a conversation over pipes: wait until the program has written
-// all of shown (it must do so before it waits for input), then type answer.
+// all of shown (it must do so before it waits for input), then wait_ms more,
+// then type answer.
 struct Step {
     std::string shown;
     std::string answer;
+    int wait_ms = 0;
 };
 
 // Talks to the program step by step, then closes its input and returns

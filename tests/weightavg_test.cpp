@@ -16,7 +16,8 @@ TEST(Weightavg, MeanOfTheWeightsOfSixtyOrMore) {
     const Dialogue table[] = {
         mean("70\n59.9\n80.5\n-1\n", 4, "75.250000"), mean("60\n59.99\n-1\n", 3, "60.000000"),
         mean("0\n-0\n100\n-0.5\n", 4, "100.000000"),  mean("61 62 63 -1000", 4, "62.000000"),
-        mean("150\n149.9\n-1\n", 3, "149.949997"),
+        mean("150\n149.9\n-1\n", 3, "149.949997"),    mean("1e+2\n-1\n", 2, "100.000000"),
+        mean("1E2\n-1\n", 2, "100.000000"),
     };
     expect_dialogues("weightavg", table);
 }
@@ -29,6 +30,9 @@ TEST(Weightavg, SinglePrecisionShows) {
         mean("16777216 1e30 -1\n", 3, "500000007523733109938344427520.000000"),
         mean("3.4028234e38 1e38 -1", 3, "inf"),
         mean("3e38\n3e38\n-1\n", 3, "inf"),
+        // An exponent beyond 32 bits that must not wrap round to a small one.
+        mean("1e3000000000\n-1\n", 2, "inf"),
+        mean("1e4294967297\n-1\n", 2, "inf"),
     };
     expect_dialogues("weightavg", table);
 }
@@ -43,7 +47,13 @@ TEST(Weightavg, NoWeightToAverageIsNotANumber) {
 }
 
 TEST(Weightavg, AWeightThatIsNoNumberEndsTheList) {
+    // Followed by plenty of input too, where numbers are read in one pass.
+    const std::string plenty(300, ' ');
     const Dialogue table[] = {
+        mean("70\n#80\n-1\n", 2, "70.000000", 1),
+        mean("70\n#80\n-1\n" + plenty, 2, "70.000000", 1),
+        mean("70\n.\n80\n-1\n" + plenty, 2, "70.000000", 1),
+        mean("70\n-.\n80\n-1\n" + plenty, 2, "70.000000", 1),
         mean("70kg\n", 2, "70.000000", 1),
         mean("70\n80", 3, "75.000000", 1),
         mean("70\n.\n80\n-1\n", 2, "70.000000", 1),
