@@ -29,6 +29,8 @@ const Program programs[] = {
 };
 
 // Text that is not a number, or is one only in part, or is far too large.
+// (Built with append: g++ 12 warns wrongly of overlapping copies in
+// "text" + std::string(...) once it inlines this.)
 std::vector<std::string> hostile_pieces() {
     std::vector<std::string> pieces = {"abc",
                                        "-",
@@ -61,10 +63,10 @@ std::vector<std::string> hostile_pieces() {
                                        "2147483648",
                                        "-2147483649",
                                        std::string(400, '9'),
-                                       "-" + std::string(400, '9'),
-                                       "0." + std::string(400, '0') + "1",
-                                       "1e" + std::string(50, '9'),
-                                       "1e-" + std::string(50, '9'),
+                                       std::string("-").append(400, '9'),
+                                       std::string("0.").append(400, '0').append("1"),
+                                       std::string("1e").append(50, '9'),
+                                       std::string("1e-").append(50, '9'),
                                        std::string(5000, 'a'),
                                        std::string(100000, ' '),
                                        std::string(3000, '7') + "\n"};
@@ -149,8 +151,8 @@ TEST(UnusableInput, AFolderOrAClosedInputIsAnEmptyOne) {
     };
     for (const auto &p : readers) {
         for (Stdin from : {Stdin::folder, Stdin::closed}) {
-            SCOPED_TRACE(std::string(p.name) +
-                         (from == Stdin::folder ? " from a folder" : " closed"));
+            SCOPED_TRACE(p.name);
+            SCOPED_TRACE(from == Stdin::folder ? "from a folder" : "closed");
             Outcome run = run_program(p.name, "", Stdout::pipe, 10000, from);
             EXPECT_EQ(run.out, p.output);
             EXPECT_EQ(run.status, 1);
