@@ -2,6 +2,7 @@
 #include "console.h"
 #include "os.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,9 @@ Input standard_input{.data = standard_storage,
                      .source = read_standard_input,
                      .context = nullptr,
                      .at_end = false,
-                     .shortfall = false};
+                     .shortfall = false,
+                     .classes_at = no_classes,
+                     .classes = {}};
 
 constexpr int none = -1;
 
@@ -41,6 +44,7 @@ std::size_t fill(Input &in, std::size_t n) {
     std::size_t kept = in.end - in.pos;
     std::memmove(in.storage, in.storage + in.pos, kept);
     in.pos = 0;
+    in.classes_at = no_classes;
     in.end = kept;
     while (in.end < n) {
         std::size_t got = in.source(in.context, in.storage + in.end, in.capacity - in.end);
@@ -113,6 +117,111 @@ template <class Take> void take_digits(Input &in, Take take) {
         return false;
     *target = negative ? -value : value;
     in.pos += static_cast<std::size_t>(p - start);
+    return true;
+}
+
+// Bulk input: a number of at most eight characters that a blank ends. The
+// classes of the bytes (blank, digit, point) are found for 64 bytes ahead at
+// a time, so where a number starts and ends takes a few operations on those
+// masks and never waits on the value of the number before; the value comes
+// from one 8-byte word with no branch on its length. Only a plain number
+// takes this path: digits, for "%f" with at most one point among them.
+// Anything else (a sign, letters, an exponent, a point alone, more
+// characters, many blanks before it, the end of the buffer near) is left to
+// the paths below.
+
+// The lowest n bytes of a word, n from 0 to 8.
+constexpr std::uint64_t low_bytes[9] = {0,
+                                        0xff,
+                                        0xffff,
+                                        0xffffff,
+                                        0xffffffff,
+                                        0xffffffffff,
+                                        0xffffffffffff,
+                                        0xffffffffffffff,
+                                        0xffffffffffffffff};
+
+constexpr std::uint64_t byte_ones = 0x0101010101010101;
+
+// The next token: its characters, where its points are, and how far the
+// read moves when it takes it.
+struct Token {
+    std::uint64_t word;   // the characters, the first in the lowest byte, 0 above
+    unsigned length;      // 1 to 8
+    std::uint64_t points; // bit i: character i is a point
+    std::size_t advance;  // the blanks before the token and its characters
+};
+
+// The token at the read position when at most eight blanks stand before it,
+// a blank ends it after at most eight characters, and those are digits and
+// points, at least one digit among them. (A sign sends the token to the
+// other paths: in bulk input it is rare.)
+[[gnu::always_inline]] inline bool plain_token(Input &in, Token &token) {
+    std::size_t offset = in.pos - in.classes_at; // huge when there are no classes
+    if (offset > 48) {
+        if (in.end - in.pos < 64)
+            return false;
+        in.classes_at = in.pos;
+        in.classes = byte_classes(in.data + in.pos);
+        offset = 0;
+    }
+    const ByteClasses &c = in.classes;
+    auto lead = static_cast<unsigned>(std::countr_zero(~(c.blanks >> offset)));
+    if (lead > 8)
+        return false;
+    std::size_t start = offset + lead; // at most 56
+    // Past the 64 bytes nothing counts as a blank: a token that reaches there
+    // seems longer than eight characters.
+    auto length = static_cast<unsigned>(std::countr_zero(c.blanks >> start | 1u << 9));
+    std::uint64_t all = (1u << length) - 1; // a bit for each character
+    std::uint64_t digits = c.digits >> start & all;
+    std::uint64_t points = c.points >> start & all;
+    if (length > 8 || (digits | points) != all || digits == 0)
+        return false;
+    token = {little_endian_word(in.data + in.classes_at + start) & low_bytes[length], length,
+             points, lead + length};
+    return true;
+}
+
+// The value of the count decimal digits in the lowest bytes of word, count
+// from 1 to 8, the first the most significant.
+[[gnu::always_inline]] inline std::uint32_t eight_digits(std::uint64_t word, unsigned count) {
+    // Shifted up, the digits stand as an eight-digit number with leading zeros.
+    std::uint64_t d = (word - (byte_ones * '0' & low_bytes[count])) << 8 * (8 - count);
+    d = d * 10 + (d >> 8);
+    d = ((d & 0x000000ff000000ff) * (100 + (1000000ull << 32)) +
+         ((d >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32))) >>
+        32;
+    return static_cast<std::uint32_t>(d);
+}
+
+[[gnu::always_inline]] inline bool scan_plain_int(Input &in, int *target) {
+    Token token;
+    if (!plain_token(in, token) || token.points != 0)
+        return false;
+    *target = static_cast<int>(eight_digits(token.word, token.length));
+    in.pos += token.advance;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool scan_plain_real(Input &in, float *target) {
+    Token token;
+    if (!plain_token(in, token) || (token.points & (token.points - 1)) != 0)
+        return false;
+    // The point, if any, is taken out: the digits after it move down a byte.
+    bool point = token.points != 0;
+    auto at = static_cast<unsigned>(std::countr_zero(token.points | 0x80));
+    std::uint64_t below = low_bytes[at];
+    std::uint64_t without = (token.word & below) | (token.word >> 8 & ~below);
+    unsigned count = token.length - point;
+    std::uint32_t value = eight_digits(point ? without : token.word, count);
+    if (value > 1u << 24)
+        return false;
+    // Digits below 2^24 and a power of ten up to 10^7 are exact floats: one
+    // division rounds once.
+    static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    *target = static_cast<float>(value) / powers[point ? count - at : 0];
+    in.pos += token.advance;
     return true;
 }
 
@@ -282,27 +391,39 @@ bool scan_real(Input &in, float *target) {
     return true;
 }
 
-// One conversion: the one-pass path where it applies, else the general one.
-[[gnu::always_inline]] inline bool read_int(Input &in, int *target) {
+// One conversion: the bulk path where it applies, else the one-pass path,
+// else the general one. The two last stay out of line, so that a read on the
+// bulk path saves and sets up nothing that only they need.
+[[gnu::noinline]] bool read_int_otherwise(Input &in, int *target) {
     return scan_short_int(in, target) || scan_int(in, target);
 }
 
-[[gnu::always_inline]] inline bool read_real(Input &in, float *target) {
+[[gnu::noinline]] bool read_real_otherwise(Input &in, float *target) {
     return scan_short_real(in, target) || scan_real(in, target);
+}
+
+[[gnu::always_inline]] inline bool read_int(Input &in, int *target) {
+    return scan_plain_int(in, target) || read_int_otherwise(in, target);
+}
+
+[[gnu::always_inline]] inline bool read_real(Input &in, float *target) {
+    return scan_plain_real(in, target) || read_real_otherwise(in, target);
 }
 
 } // namespace
 
 Input text_input(const char *text, std::size_t size) {
-    return Input{reinterpret_cast<const unsigned char *>(text),
-                 0,
-                 size,
-                 nullptr,
-                 0,
-                 nullptr,
-                 nullptr,
-                 false,
-                 false};
+    return Input{.data = reinterpret_cast<const unsigned char *>(text),
+                 .pos = 0,
+                 .end = size,
+                 .storage = nullptr,
+                 .capacity = 0,
+                 .source = nullptr,
+                 .context = nullptr,
+                 .at_end = false,
+                 .shortfall = false,
+                 .classes_at = no_classes,
+                 .classes = {}};
 }
 
 int vscan(Input &in, const char *format, std::va_list targets) {

@@ -3,6 +3,8 @@
 // bytes, or on a fixed text in memory.
 #pragma once
 
+#include "byte_classes.h"
+
 #include <cstdarg>
 #include <cstddef>
 
@@ -22,7 +24,13 @@ struct Input {
     void *context;  // handed to source
     bool at_end;    // the source has reported its end
     bool shortfall; // some read has converted less than it asked for
+    // The classes of the 64 bytes data[classes_at..classes_at + 64), found
+    // ahead for bulk input; no_classes when there are none (the bytes moved).
+    std::size_t classes_at;
+    ByteClasses classes;
 };
+
+inline constexpr std::size_t no_classes = ~std::size_t{0} / 2;
 
 // A stream over size bytes of text, which must outlive it.
 Input text_input(const char *text, std::size_t size);

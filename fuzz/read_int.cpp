@@ -1,6 +1,6 @@
 // "%d": the value is the exact value of the digits held to 32 bits, the read
 // takes exactly the number, and a text and a buffer, refilled three bytes at a
-// time or holding it all, read alike.
+// time, forty at a time or holding it all, read alike.
 #include "fuzz.h"
 
 #include <algorithm>
@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto again = console::detail::text_input(input.data(), input.size());
     streams::ThroughSource through_source(input);
     streams::ThroughSource whole(input, input.size() + 16); // the one-pass paths
+    streams::ThroughSource refilled(input, 40);             // the bulk path across refills
     std::string seen = trace(again);
     FUZZ_CHECK(seen == trace(through_source.in), input);
     FUZZ_CHECK(seen == trace(whole.in), input);
+    FUZZ_CHECK(seen == trace(refilled.in), input);
     return 0;
 }

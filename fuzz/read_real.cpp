@@ -1,6 +1,7 @@
 // "%f": the read takes exactly the longest text of the number's form, and the
 // value is the correctly rounded single-precision value of that text; a text
-// and a buffer, refilled three bytes at a time or holding it all, read alike.
+// and a buffer, refilled three or forty bytes at a time or holding it all,
+// read alike.
 #include "fuzz.h"
 
 #include <cstring>
@@ -63,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto again = console::detail::text_input(input.data(), input.size());
     streams::ThroughSource through_source(input);
     streams::ThroughSource whole(input, input.size() + 16); // the one-pass paths
+    streams::ThroughSource refilled(input, 40);             // the bulk path across refills
     std::string seen = trace(again);
     FUZZ_CHECK(seen == trace(through_source.in), input);
     FUZZ_CHECK(seen == trace(whole.in), input);
+    FUZZ_CHECK(seen == trace(refilled.in), input);
     return 0;
 }

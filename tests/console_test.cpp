@@ -1,3 +1,4 @@
+#include "byte_classes.h"
 #include "console.h"
 #include "input.h"
 #include "streams.h"
@@ -263,6 +264,127 @@ TEST(ConsoleReal, ShortDecimalsAreCorrectlyRounded) {
                 ASSERT_EQ(streams::unread(*stream), tail) << whole;
             }
         }
+    }
+}
+
+// Numbers of up to eight characters that a blank ends are read from the
+// next 16 buffered bytes at once; every other shape, and the same shapes near
+// the end of the buffer, take the other paths. All must read alike, with
+// every kind of blank around them: from a text, through a buffer of three
+// bytes (never 16 at hand), of 40 (numbers across its refills) and of 64 KiB.
+TEST(ConsoleRead, EveryPathReadsAlike) {
+    const std::string tokens[] = {
+        "73.4",
+        "5.",
+        ".5",
+        "-.5",
+        "+7",
+        "-0",
+        "0.0000001",
+        "1234567.",
+        "+1234567",
+        "-1234567",
+        "12345678",
+        "16777216",
+        "16777217",
+        "99999999",
+        "123456789",
+        "1.2345678",
+        "1.2.3",
+        ".",
+        "-",
+        "+.",
+        "-+1",
+        "70kg",
+        "1e5",
+        "7,5",
+        "\xff"
+        "1",
+        "1\x80",
+        "12/3",
+        "",
+    };
+    const char blanks[] = {' ', '\t', '\n', '\v', '\f', '\r'};
+    std::mt19937 random(2026);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 8); n >= 0; --n) {
+            for (auto b = random() % 3; b > 0; --b)
+                text += blanks[random() % std::size(blanks)];
+            text += tokens[random() % std::size(tokens)];
+        }
+        text += std::string(random() % 20, blanks[random() % std::size(blanks)]);
+        // Every conversion to its end, then what is left.
+        auto trace = [](Input &in, bool real) {
+            std::string seen;
+            int i = 0;
+            float f = 0;
+            while (real ? console::detail::scan(in, "%f", &f) == 1
+                        : console::detail::scan(in, "%d", &i) == 1)
+                seen +=
+                    (real ? std::to_string(std::bit_cast<std::uint32_t>(f)) : std::to_string(i)) +
+                    ",";
+            return seen + "|" + streams::unread(in);
+        };
+        for (bool real : {false, true}) {
+            auto text_in = console::detail::text_input(text.data(), text.size());
+            std::string expected = trace(text_in, real);
+            for (std::size_t capacity : {std::size_t{3}, std::size_t{40}, streams::large_buffer}) {
+                streams::ThroughSource through(text, capacity);
+                ASSERT_EQ(trace(through.in, real), expected)
+                    << (real ? "%f" : "%d") << " through " << capacity << " bytes: " << text;
+            }
+        }
+    }
+}
+
+// The masks of byte classes mark exactly the blanks that is_blank calls
+// blank, the digits and the points, at every place and among any
+// neighbours; so does the version on plain words that machines without
+// vector instructions use.
+TEST(ConsoleCharacters, ByteClassesMarkExactlyTheirBytes) {
+    using console::detail::ByteClasses;
+    auto expected = [](const unsigned char *bytes) {
+        ByteClasses c{0, 0, 0};
+        for (int i = 0; i < 64; ++i) {
+            c.blanks |= std::uint64_t{console::is_blank(static_cast<char>(bytes[i]))} << i;
+            c.digits |= std::uint64_t{bytes[i] >= '0' && bytes[i] <= '9'} << i;
+            c.points |= std::uint64_t{bytes[i] == '.'} << i;
+        }
+        return c;
+    };
+    auto by_words = [](const unsigned char *bytes) {
+        ByteClasses c{0, 0, 0};
+        for (int i = 0; i < 64; i += 8) {
+            auto w =
+                console::detail::word_byte_classes(console::detail::little_endian_word(bytes + i));
+            c.blanks |= w.blanks << i;
+            c.digits |= w.digits << i;
+            c.points |= w.points << i;
+        }
+        return c;
+    };
+    auto same = [](ByteClasses a, ByteClasses b) {
+        return a.blanks == b.blanks && a.digits == b.digits && a.points == b.points;
+    };
+    unsigned char bytes[64];
+    for (int place = 0; place < 64; ++place) {
+        for (int b = 0; b < 256; ++b) {
+            for (int around : {0x78, 0x09, 0x2e, 0x35, 0x89, 0xff}) { // x \t . 5
+                std::memset(bytes, around, sizeof bytes);
+                bytes[place] = static_cast<unsigned char>(b);
+                ASSERT_TRUE(same(console::detail::byte_classes(bytes), expected(bytes)))
+                    << place << " " << b;
+                ASSERT_TRUE(same(by_words(bytes), expected(bytes))) << place << " " << b;
+            }
+        }
+    }
+    std::mt19937 random(16);
+    for (int n = 0; n < 20000; ++n) {
+        for (auto &b : bytes)
+            b = static_cast<unsigned char>(random() % 2 ? random() % 64 : random() % 256);
+        ASSERT_TRUE(same(console::detail::byte_classes(bytes), expected(bytes)));
+        ASSERT_TRUE(same(by_words(bytes), expected(bytes)));
     }
 }
 
