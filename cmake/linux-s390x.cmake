@@ -1,14 +1,6 @@
-# Linux on IBM Z (s390x), a big-endian machine, with Debian's cross compiler:
-# the suite there shows that word-sized reads of the input give the same
-# results in either byte order. Tests run the programs under QEMU's
-# user-mode emulator with the target's own C library.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
+# Linux on IBM Z (s390x), a big-endian machine: the suite there shows that
+# word-sized reads of the input give the same results in either byte order.
+# Tested under qemu-s390x.
+set(CROSS_PROCESSOR s390x)
+set(CROSS_TRIPLET s390x-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
