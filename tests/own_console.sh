@@ -17,42 +17,45 @@ trap '"${tmux[@]}" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 fail() {
     echo "FAILED: $*"
     echo "--- screen:"
-    "${tmux[@]}" capture-pane -pt t 2>/dev/null
+    "${tmux[@]}" capture-pane -pt "$t" 2>/dev/null
     exit 1
 }
 # shown TEXT [SECONDS]: whether TEXT is on the screen within SECONDS (20).
 shown() {
     local tries=$((${2:-20} * 5))
     while ((tries-- > 0)); do
-        "${tmux[@]}" capture-pane -pt t | grep -qF -- "$1" && return 0
+        "${tmux[@]}" capture-pane -pt "$t" | grep -qF -- "$1" && return 0
         sleep 0.2
     done
     return 1
 }
-# start COMMAND: runs it in a new terminal, then writes its status.
+# start COMMAND: runs it in a new terminal, then writes its status. Each
+# run has a session of its own: ending the last one would end the tmux
+# server, racing the start of the next.
+session=0
 start() {
-    "${tmux[@]}" kill-session -t t 2>/dev/null
-    "${tmux[@]}" new-session -d -s t -c "$PWD" -x 100 -y 20 "$1; echo \"status=\$?\"; sleep 600"
+    t=run$((++session))
+    "${tmux[@]}" new-session -d -s "$t" -c "$PWD" -x 100 -y 20 "$1; echo \"status=\$?\"; sleep 600"
 }
 # answer_weights: types 70 and x, each after its prompt. Wine's console can
 # take some seconds to echo the first keys typed, but it keeps them.
 answer_weights() {
     shown "Introduzir o peso:" || fail "no prompt"
-    "${tmux[@]}" send-keys -t t 70 Enter
+    "${tmux[@]}" send-keys -t "$t" 70 Enter
     shown "peso:      70" 30 || fail "70 not taken"
-    "${tmux[@]}" send-keys -t t x Enter
+    "${tmux[@]}" send-keys -t "$t" x Enter
 }
 
 # Alone on its console: the closing line, then a wait for Enter.
 start "$wine $program"
 answer_weights
 shown "Prima Enter para fechar a janela." || fail "no closing line"
-screen=$("${tmux[@]}" capture-pane -pt t)
+screen=$("${tmux[@]}" capture-pane -pt "$t")
 expected=$(printf 'Media dos pesos introduzidos:   70.000000\n\nPrima Enter para fechar a janela.')
 [[ $screen == *"$expected"* ]] || fail "the closing line is not on a line of its own after an empty one"
 sleep 2
 ! shown "status=" 0 || fail "ended without waiting for Enter"
-"${tmux[@]}" send-keys -t t Enter
+"${tmux[@]}" send-keys -t "$t" Enter
 shown "status=1" || fail "did not end with the dialogue's status 1 after Enter"
 echo "alone on its console: closing line shown, waited for Enter, status 1"
 
@@ -69,7 +72,7 @@ for _ in $(seq 100); do
     grep -qF "Introduzir o peso:" "$work/out" 2>/dev/null && break
     sleep 0.2
 done
-"${tmux[@]}" send-keys -t t 70 Enter x Enter
+"${tmux[@]}" send-keys -t "$t" 70 Enter x Enter
 shown "status=1" 30 || fail "did not end on its own with its output in a file"
 printf 'Introduzir o peso:\tIntroduzir o peso:\tMedia dos pesos introduzidos:\t70.000000' >"$work/expected"
 cmp "$work/out" "$work/expected" || fail "output file: $(cat -A "$work/out")"
