@@ -27,6 +27,19 @@ namespace fuzz {
             ::fuzz::fail(#condition, input);                                                       \
     } while (0)
 
+// The same trace (what the reads took and left) however the input reaches
+// the reader: as a text in memory, or through a buffer refilled three bytes
+// at a time, forty at a time (the bulk path across refills) or holding it
+// all (the one-pass paths).
+template <class Trace> void expect_every_stream_alike(const std::string &input, Trace trace) {
+    auto text = console::detail::text_input(input.data(), input.size());
+    std::string seen = trace(text);
+    for (std::size_t capacity : {std::size_t{3}, std::size_t{40}, input.size() + 16}) {
+        streams::ThroughSource through(input, capacity);
+        FUZZ_CHECK(trace(through.in) == seen, input);
+    }
+}
+
 inline bool blank(unsigned char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }

@@ -61,13 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(value == 7, input);
     }
 
-    auto again = console::detail::text_input(input.data(), input.size());
-    streams::ThroughSource through_source(input);
-    streams::ThroughSource whole(input, input.size() + 16); // the one-pass paths
-    streams::ThroughSource refilled(input, 40);             // the bulk path across refills
-    std::string seen = trace(again);
-    FUZZ_CHECK(seen == trace(through_source.in), input);
-    FUZZ_CHECK(seen == trace(whole.in), input);
-    FUZZ_CHECK(seen == trace(refilled.in), input);
+    fuzz::expect_every_stream_alike(input, trace);
     return 0;
 }
