@@ -18,16 +18,9 @@ std::size_t read_standard_input(void *, unsigned char *buffer, std::size_t size)
 }
 
 Input standard_input{.data = standard_storage,
-                     .pos = 0,
-                     .end = 0,
                      .storage = standard_storage,
                      .capacity = sizeof standard_storage,
-                     .source = read_standard_input,
-                     .context = nullptr,
-                     .at_end = false,
-                     .shortfall = false,
-                     .classes_at = no_classes,
-                     .classes = {}};
+                     .source = read_standard_input};
 
 constexpr int none = -1;
 
@@ -413,17 +406,7 @@ bool scan_real(Input &in, float *target) {
 } // namespace
 
 Input text_input(const char *text, std::size_t size) {
-    return Input{.data = reinterpret_cast<const unsigned char *>(text),
-                 .pos = 0,
-                 .end = size,
-                 .storage = nullptr,
-                 .capacity = 0,
-                 .source = nullptr,
-                 .context = nullptr,
-                 .at_end = false,
-                 .shortfall = false,
-                 .classes_at = no_classes,
-                 .classes = {}};
+    return Input{.data = reinterpret_cast<const unsigned char *>(text), .end = size};
 }
 
 int vscan(Input &in, const char *format, std::va_list targets) {

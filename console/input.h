@@ -14,23 +14,25 @@ namespace console::detail {
 // buffer and returns how many, waiting for some; 0 once there are no more.
 using Source = std::size_t (*)(void *context, unsigned char *buffer, std::size_t size);
 
+inline constexpr std::size_t no_classes = ~std::size_t{0} / 2;
+
+// A stream names its data and, if it has one, its source; every other
+// member starts as below.
 struct Input {
-    const unsigned char *data; // data[pos..end) is read but not yet taken
-    std::size_t pos;
-    std::size_t end;
-    unsigned char *storage; // where a source's bytes land; null for a text
-    std::size_t capacity;
-    Source source;  // null for a text in memory
-    void *context;  // handed to source
-    bool at_end;    // the source has reported its end
-    bool shortfall; // some read has converted less than it asked for
+    const unsigned char *data = nullptr; // data[pos..end) is read but not yet taken
+    std::size_t pos = 0;
+    std::size_t end = 0;
+    unsigned char *storage = nullptr; // where a source's bytes land; null for a text
+    std::size_t capacity = 0;
+    Source source = nullptr; // null for a text in memory
+    void *context = nullptr; // handed to source
+    bool at_end = false;     // the source has reported its end
+    bool shortfall = false;  // some read has converted less than it asked for
     // The classes of the 64 bytes data[classes_at..classes_at + 64), found
     // ahead for bulk input; no_classes when there are none (the bytes moved).
-    std::size_t classes_at;
-    ByteClasses classes;
+    std::size_t classes_at = no_classes;
+    ByteClasses classes{};
 };
-
-inline constexpr std::size_t no_classes = ~std::size_t{0} / 2;
 
 // A stream over size bytes of text, which must outlive it.
 Input text_input(const char *text, std::size_t size);

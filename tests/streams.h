@@ -18,16 +18,10 @@ class ThroughSource {
     explicit ThroughSource(const std::string &text, std::size_t capacity = 3)
         : text_(text), storage_(capacity) {
         in = console::detail::Input{.data = storage_.data(),
-                                    .pos = 0,
-                                    .end = 0,
                                     .storage = storage_.data(),
                                     .capacity = capacity,
                                     .source = give,
-                                    .context = this,
-                                    .at_end = false,
-                                    .shortfall = false,
-                                    .classes_at = console::detail::no_classes,
-                                    .classes = {}};
+                                    .context = this};
     }
     ThroughSource(const ThroughSource &) = delete;
     ThroughSource &operator=(const ThroughSource &) = delete;
