@@ -6,15 +6,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace console {
 namespace {
-
-// Appends text to a message of at most size bytes, as far as it fits.
-void append(char *message, std::size_t size, std::size_t &used, const char *text) {
-    while (*text != '\0' && used < size)
-        message[used++] = *text++;
-}
 
 void write_all(const char *bytes, std::size_t size) {
     os::WriteError error{};
@@ -26,9 +21,9 @@ void write_all(const char *bytes, std::size_t size) {
     if (!error.reader_gone) {
         char message[1024];
         std::size_t used = 0;
-        append(message, sizeof message - 1, used, os::program_name());
-        append(message, sizeof message - 1, used, ": write error: ");
-        append(message, sizeof message - 1, used, error.reason);
+        for (const char *part : {os::program_name(), ": write error: ", error.reason})
+            for (; *part != '\0' && used < sizeof message - 1; ++part)
+                message[used++] = *part;
         message[used++] = '\n';
         os::write_error(message, used);
     }
