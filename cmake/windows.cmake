@@ -13,5 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No link time in the programs: two builds of one commit are the same files.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
-# Wine's own diagnostics would mix with the programs' standard error.
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" wine)
+# Wine's own diagnostics would mix with the programs' standard error. Wine
+# maps a page of shared data at a fixed address before the program starts;
+# with address-space randomisation, now and then something else already
+# stands there and Wine gives up (status 1, nothing written, before any code
+# of ours runs). setarch -R turns randomisation off for Wine alone.
+set(CMAKE_CROSSCOMPILING_EMULATOR setarch x86_64 -R env WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" wine)
