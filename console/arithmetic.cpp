@@ -35,7 +35,9 @@ float quotient(float dividend, int divisor) {
     int shift = static_cast<int>(std::bit_width(count)) + 2;
     std::uint64_t numerator = significand << shift;
     std::uint64_t odd = numerator / count | (numerator % count != 0 ? 1 : 0);
-    auto scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + exponent - shift) << 52);
+    auto scale_bits = static_cast<std::uint64_t>(1023 + exponent - shift) << 52;
+    double scale;
+    std::memcpy(&scale, &scale_bits, sizeof scale);
     auto magnitude = static_cast<float>(static_cast<double>(odd) * scale);
     return (bits >> 31 != 0) != (divisor < 0) ? -magnitude : magnitude;
 }

@@ -20,6 +20,12 @@ using console::detail::Input;
 
 namespace {
 
+std::uint32_t bits_of(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 // How a test hands text to the reader: as a text in memory, through a
 // buffer of three bytes, or through one as large as standard input's.
 enum class Via { text, small_buffer, large_buffer };
@@ -322,7 +328,7 @@ TEST(ConsoleRead, EveryPathReadsAlike) {
             while (real ? console::detail::scan(in, "%f", &f) == 1
                         : console::detail::scan(in, "%d", &i) == 1)
                 seen +=
-                    (real ? std::to_string(std::bit_cast<std::uint32_t>(f)) : std::to_string(i)) +
+                    (real ? std::to_string(bits_of(f)) : std::to_string(i)) +
                     ",";
             return seen + "|" + streams::unread(in);
         };

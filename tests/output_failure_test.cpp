@@ -63,9 +63,9 @@ TEST(OutputFailure, ALongProgramNameKeepsTheMessageWhole) {
 }
 
 // A reader that stops early (as `| head -c 1` does) is no error to report:
-// the program ends quietly, killed by SIGPIPE or, where that is ignored (and
-// on Windows, which has no signals), with status 1, and never as if its whole
-// output had been delivered.
+// the program ends quietly, killed by SIGPIPE or, where that is ignored (on
+// Windows, which has no signals, and under Node), with status 1, and never as
+// if its whole output had been delivered.
 TEST(OutputFailure, ReaderThatGoesAwayEndsTheProgramQuietly) {
     std::string types;
     for (int i = 0; i < 100000; ++i)
@@ -78,7 +78,7 @@ TEST(OutputFailure, ReaderThatGoesAwayEndsTheProgramQuietly) {
     for (const auto &p : long_dialogues) {
         SCOPED_TRACE(p.name);
         Outcome killed = run_program(p.name, p.input, Stdout::reader_gone);
-        if (programs_on_windows())
+        if (programs_on_windows() || programs_under_node())
             EXPECT_EQ(killed.status, 1);
         else
             EXPECT_EQ(killed.signal, SIGPIPE);

@@ -28,6 +28,10 @@ bool programs_on_windows() {
     return std::string(PROGRAM_PLATFORM) == "windows";
 }
 
+bool programs_under_node() {
+    return std::string(PROGRAM_PLATFORM) == "node";
+}
+
 namespace {
 
 int input_file(const std::string &input) {

@@ -43,6 +43,9 @@ std::string program_path(const std::string &name);
 // non-blocking descriptors.
 bool programs_on_windows();
 
+// The programs under test are WebAssembly run by Node, which ignores SIGPIPE.
+bool programs_under_node();
+
 Outcome run_program(const std::string &name, const std::string &input,
                     Stdout stdout_to = Stdout::pipe, int timeout_ms = 10000,
                     Stdin stdin_from = Stdin::text);
