@@ -327,9 +327,7 @@ TEST(ConsoleRead, EveryPathReadsAlike) {
             float f = 0;
             while (real ? console::detail::scan(in, "%f", &f) == 1
                         : console::detail::scan(in, "%d", &i) == 1)
-                seen +=
-                    (real ? std::to_string(bits_of(f)) : std::to_string(i)) +
-                    ",";
+                seen += (real ? std::to_string(bits_of(f)) : std::to_string(i)) + ",";
             return seen + "|" + streams::unread(in);
         };
         for (bool real : {false, true}) {
