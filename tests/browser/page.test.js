@@ -1,0 +1,319 @@
+// The page in a real browser (headless Chromium): dialogues typed key by key,
+// the end of the input, pasted lines, switching programs, no network, and
+// screenshots to look at. DIALOGOS_PAGE names the page and DIALOGOS_BIN the
+// folder of the same programs for Node, whose output the transcripts must
+// hold byte for byte.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const pagePath =
+  process.env.DIALOGOS_PAGE || path.resolve(__dirname, '../../build/web/dialogos.html');
+const build = path.dirname(pagePath); // where the screenshots go
+const bin = process.env.DIALOGOS_BIN || path.join(build, 'bin');
+const pageUrl = pathToFileURL(pagePath).href;
+
+let browser;
+let page;
+let outsideRequests = [];
+let consoleErrors = [];
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: [
+      ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+      '--disable-gpu',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  page = await browser.newPage();
+  // Nothing but the page itself may be asked for.
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url() === pageUrl) return request.continue();
+    outsideRequests.push(request.url());
+    return request.abort();
+  });
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warn') consoleErrors.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleErrors.push(error.message));
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(pageUrl);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+const transcript = () => page.$eval('[role="log"]', (log) => log.textContent);
+const statusText = () => page.$eval('[role="status"]', (s) => s.textContent);
+
+async function choose(name) {
+  await page.click(`button[data-program="${name}"]`);
+}
+
+// Waits until the transcript ends with text (a prompt the program must show
+// before it waits), or fails saying what it holds.
+async function waitForEnd(text, timeout = 5000) {
+  try {
+    await page.waitForFunction(
+      (t) => document.querySelector('[role="log"]').textContent.endsWith(t),
+      { timeout, polling: 20 },
+      text,
+    );
+  } catch (error) {
+    assert.fail(`the transcript never ended with ${JSON.stringify(text)}: ${JSON.stringify(await transcript())}`);
+  }
+}
+
+async function waitForStatus(timeout = 5000) {
+  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '', {
+    timeout,
+    polling: 20,
+  });
+  return statusText();
+}
+
+// The answer typed key by key into the focused field, then Enter.
+async function typeLine(text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+// Hands text to the field as a paste from the clipboard would.
+async function paste(text) {
+  await page.$eval(
+    'input',
+    (field, pasted) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', pasted);
+      field.dispatchEvent(
+        new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }),
+      );
+    },
+    text,
+  );
+}
+
+// What the Node program writes for input: the page's programs must write
+// the very same bytes.
+function nodeOutput(name, input) {
+  try {
+    return execFileSync('node', [path.join(bin, name + '.js')], { input, encoding: 'latin1' });
+  } catch (error) {
+    return error.stdout; // a status other than 0
+  }
+}
+
+// The sample dialogues of the README: each answer is typed once its prompt
+// shows, and the transcript is what a terminal would show.
+const samples = [
+  {
+    name: 'nextdate',
+    steps: [['Introduza a data (dd/mm/aaaa): ', '28/2/2023']],
+    shown: 'Introduza a data (dd/mm/aaaa): 28/2/2023\nData seguinte:  1/ 3/2023\n',
+  },
+  {
+    name: 'vehicletax',
+    steps: [
+      ['Tipo do veiculo: ', '7'],
+      ['INVALIDO!\nTipo do veiculo: ', '2'],
+      ['Idade do veiculo: ', '3'],
+    ],
+    shown:
+      '* * * * * * * * * * * * * \nTipos de veiculo:\n\tTipo 1\n\tTipo 2\n\tTipo 3\n\tTipo 4\n' +
+      '* * * * * * * * * * * * * \nTipo do veiculo: 7\nINVALIDO!\nTipo do veiculo: 2\n' +
+      'Idade do veiculo: 3\n* * * * * * * * * * * * * * * \nO selo ira custar 125 euros.\n' +
+      '* * * * * * * * * * * * * * * \n',
+  },
+  { name: 'Idades', steps: [['Coloque a idade: \n', '30']], shown: 'Coloque a idade: \n30\nAdulto\n' },
+  {
+    name: 'weightavg',
+    steps: [
+      ['Introduzir o peso:\t', '70'],
+      ['Introduzir o peso:\t', '59.9'],
+      ['Introduzir o peso:\t', '80.5'],
+      ['Introduzir o peso:\t', '-1'],
+    ],
+    shown:
+      'Introduzir o peso:\t70\nIntroduzir o peso:\t59.9\nIntroduzir o peso:\t80.5\n' +
+      'Introduzir o peso:\t-1\nMedia dos pesos introduzidos:\t75.250000',
+  },
+  {
+    name: 'fivemeans',
+    steps: ['10', '20', '30', '40', '50'].map((v) => ['Insira valor: ', v]),
+    shown:
+      'Insira valor: 10\nInsira valor: 20\nInsira valor: 30\nInsira valor: 40\nInsira valor: 50\n' +
+      'Media: 2.00\nMedia: 6.00\nMedia: 12.00\nMedia: 20.00\nMedia: 30.00\n',
+  },
+  {
+    name: 'polygon',
+    steps: [
+      ['N. de lados: ', '4'],
+      ['Medida de cada lado: ', '5'],
+    ],
+    shown: 'N. de lados: 4\nMedida de cada lado: 5\nQuadrado\nA sua area e de 25\n',
+  },
+  {
+    name: 'lettercount',
+    steps: [['Introduza a string: ', '  aAbA']],
+    shown: '\t\t\t --\\conta letras//-- \n\nIntroduza a string:   aAbA\n\nAparece 3 vezes',
+  },
+];
+
+for (const sample of samples) {
+  test(`${sample.name}: the README's dialogue, typed key by key`, async () => {
+    await choose(sample.name);
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
+    for (const [prompt, answer] of sample.steps) {
+      await waitForEnd(prompt);
+      await typeLine(answer);
+    }
+    assert.match(await waitForStatus(), /estado 0/);
+    assert.equal(await transcript(), sample.shown);
+  });
+}
+
+test('Ctrl-D on an empty line ends the input: weightavg ends its list with status 1', async () => {
+  await choose('weightavg');
+  await waitForEnd('Introduzir o peso:\t');
+  await typeLine('70');
+  await waitForEnd('\nIntroduzir o peso:\t');
+  await typeLine('80');
+  await waitForEnd('80\nIntroduzir o peso:\t');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('d');
+  await page.keyboard.up('Control');
+  assert.match(await waitForStatus(), /estado 1/);
+  assert.equal(
+    await transcript(),
+    'Introduzir o peso:\t70\nIntroduzir o peso:\t80\nIntroduzir o peso:\tMedia dos pesos introduzidos:\t75.000000',
+  );
+});
+
+test('the button "Fim da entrada" ends the input too', async () => {
+  await choose('lettercount');
+  await waitForEnd('Introduza a string: ');
+  await page.click('#end-input');
+  assert.match(await waitForStatus(), /estado 1/);
+  assert.equal(await transcript(), '\t\t\t --\\conta letras//-- \n\nIntroduza a string: \nAparece 0 vezes');
+});
+
+test('10,000 weights pasted at once are handed over in order, as if typed ahead', async () => {
+  let weights = '';
+  for (let i = 0; i < 10000; i++) weights += `${50 + (i * 7) % 50}.${i % 10}\n`;
+  weights += '-1\n';
+  const prompt = 'Introduzir o peso:\t';
+  const expected = prompt + weights + nodeOutput('weightavg', weights).slice(prompt.length);
+  await choose('weightavg');
+  await waitForEnd(prompt);
+  await paste(weights);
+  assert.match(await waitForStatus(20000), /estado 0/);
+  assert.equal(await transcript(), expected);
+});
+
+test('a paste without a line end stays in the field, and lines pasted into a line keep its start', async () => {
+  await choose('fivemeans');
+  await waitForEnd('Insira valor: ');
+  await page.keyboard.type('1');
+  await paste('0\n20\n3');
+  await waitForEnd('Insira valor: 10\n20\nInsira valor: Insira valor: ');
+  assert.equal(await page.$eval('input', (field) => field.value), '3');
+  await typeLine('0');
+  await typeLine('40');
+  await typeLine('50');
+  assert.match(await waitForStatus(), /estado 0/);
+  assert.equal(
+    await transcript(),
+    'Insira valor: 10\n20\nInsira valor: Insira valor: 30\nInsira valor: 40\nInsira valor: 50\n' +
+      'Media: 2.00\nMedia: 6.00\nMedia: 12.00\nMedia: 20.00\nMedia: 30.00\n',
+  );
+});
+
+test('choosing another program mid-dialogue ends the first one cleanly', async () => {
+  await choose('weightavg');
+  await waitForEnd('Introduzir o peso:\t');
+  await typeLine('70');
+  await waitForEnd('70\nIntroduzir o peso:\t');
+  await choose('nextdate');
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
+  await waitForEnd('Introduza a data (dd/mm/aaaa): ');
+  await typeLine('31/12/2023');
+  assert.match(await waitForStatus(), /estado 0/);
+  await new Promise((resolve) => setTimeout(resolve, 200)); // anything late would show by now
+  assert.equal(await transcript(), 'Introduza a data (dd/mm/aaaa): 31/12/2023\nData seguinte:  1/ 1/2024\n');
+  // And the one left behind can start again from the beginning.
+  await choose('weightavg');
+  await waitForEnd('Introduzir o peso:\t');
+  assert.equal(await transcript(), 'Introduzir o peso:\t');
+});
+
+test('run again starts the same program anew; the keyboard alone reaches everything', async () => {
+  await choose('Idades');
+  await waitForEnd('Coloque a idade: \n');
+  await typeLine('5');
+  await waitForStatus();
+  // The offer to run again has the focus: Enter takes it.
+  await page.keyboard.press('Enter');
+  await waitForEnd('Coloque a idade: \n');
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
+  assert.equal(await statusText(), '');
+  // Shift-Tab from the field leads back to the buttons of the programs.
+  for (let i = 0; i < 20; i++) {
+    const on = await page.evaluate(() => document.activeElement.dataset.program || '');
+    if (on === 'lettercount') break;
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+  }
+  await page.keyboard.press('Enter');
+  await waitForEnd('Introduza a string: ');
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
+});
+
+test('English one click away, Portuguese back', async () => {
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'pt-PT');
+  await page.click('#language');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+  const question = await page.$eval('button[data-program="nextdate"] .question', (q) => q.textContent);
+  assert.equal(question, 'Which date follows a given day?');
+  await page.click('#language');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'pt-PT');
+});
+
+test('screenshots at 1280x800 and 360x740, light and dark', async () => {
+  for (const [width, height] of [
+    [1280, 800],
+    [360, 740],
+  ]) {
+    await page.setViewport({ width, height });
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      await choose('vehicletax');
+      await waitForEnd('Tipo do veiculo: ');
+      await typeLine('7');
+      await waitForEnd('INVALIDO!\nTipo do veiculo: ');
+      await page.keyboard.type('2');
+      const suffix = scheme === 'dark' ? '-dark' : '';
+      await page.screenshot({ path: path.join(build, `screenshot-${width}x${height}${suffix}.png`) });
+    }
+    // Nothing is wider than the window.
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true);
+  }
+  await page.emulateMediaFeatures([]);
+  await page.setViewport({ width: 1280, height: 800 });
+});
+
+test('opened from disk, the page asked for nothing else and logged no error', () => {
+  assert.deepEqual(outsideRequests, []);
+  assert.deepEqual(consoleErrors, []);
+});

@@ -1,0 +1,255 @@
+// The page: seven buttons, and a terminal in which the chosen program holds
+// its dialogue. Each program is a module (dialogosPrograms[name]) started
+// with this page as its host: what it writes is shown as it stands, and
+// what the user types goes to it a line at a time, as a terminal's would.
+'use strict';
+(function () {
+  const programs = [
+    ['nextdate', 'Que data se segue a um dia?', 'Which date follows a given day?'],
+    ['vehicletax', 'Quanto custa o selo de um veículo?', 'What is the tax on a vehicle?'],
+    ['Idades', 'A que grupo pertence uma idade?', 'Which age group does an age belong to?'],
+    ['weightavg', 'Qual é a média dos pesos de 60 ou mais?', 'What is the mean of the weights of 60 or more?'],
+    ['fivemeans', 'Que médias dão cinco valores?', 'Which means do five values give?'],
+    ['polygon', 'Que figura tem tantos lados?', 'Which figure has that many sides?'],
+    ['lettercount', 'Quantas vezes aparece o primeiro carácter?', 'How often does the first character occur?'],
+  ];
+  const texts = {
+    pt: {
+      title: 'Diálogos',
+      intro: 'Sete pequenos programas que respondem a perguntas do dia a dia. Escolha um:',
+      help: 'Escreva onde está o cursor e prima Enter. Ctrl-D numa linha vazia termina a entrada.',
+      endInput: 'Fim da entrada',
+      again: 'Correr de novo',
+      line: 'Resposta ao programa',
+      language: 'English',
+      ended: (status) =>
+        status === 0
+          ? 'O programa terminou com sucesso (estado 0).'
+          : status === 1
+            ? 'O programa terminou com o estado 1: uma resposta não era um número, ou a entrada acabou antes.'
+            : 'O programa terminou com o estado ' + status + '.',
+      failed: 'O programa não pôde correr neste navegador.',
+    },
+    en: {
+      title: 'Dialogos',
+      intro: 'Seven small programs that answer everyday questions, in Portuguese. Choose one:',
+      help: 'Type where the cursor is and press Enter. Ctrl-D on an empty line ends the input.',
+      endInput: 'End of input',
+      again: 'Run again',
+      line: 'Answer to the program',
+      language: 'Português',
+      ended: (status) =>
+        status === 0
+          ? 'The program ended successfully (status 0).'
+          : status === 1
+            ? 'The program ended with status 1: an answer was not a number, or the input ended first.'
+            : 'The program ended with status ' + status + '.',
+      failed: 'The program could not run in this browser.',
+    },
+  };
+
+  const element = (id) => document.getElementById(id);
+  const session = element('session');
+  const terminal = element('terminal');
+  const transcript = element('transcript');
+  const line = element('line');
+  const status = element('status');
+  const endInput = element('end-input');
+  const again = element('again');
+  const encoder = new TextEncoder();
+  let language = 'pt';
+  let run = null; // the dialogue on screen
+  let lastStatus = null;
+
+  function show(text) {
+    if (text === '') return;
+    transcript.append(text);
+    terminal.scrollTop = terminal.scrollHeight;
+  }
+
+  // One run of a program. Its input is what has been handed over and not yet
+  // read; a read with nothing there waits for the next line or the end.
+  function start(name) {
+    if (run) run.abandoned = true; // its pending read never wakes: it stops there
+    const current = {
+      name: name,
+      pending: [],
+      ended: false,
+      wake: null,
+      abandoned: false,
+      decoder: new TextDecoder(),
+    };
+    run = current;
+    lastStatus = null;
+    transcript.textContent = '';
+    status.textContent = '';
+    element('session-name').textContent = name;
+    session.hidden = false;
+    again.hidden = true;
+    endInput.disabled = false;
+    line.disabled = false;
+    line.hidden = false;
+    line.value = '';
+    for (const button of document.querySelectorAll('#programs button'))
+      button.setAttribute('aria-pressed', String(button.dataset.program === name));
+    line.focus();
+
+    function take(bytes) {
+      let got = 0;
+      while (got < bytes.length && current.pending.length > 0) {
+        const chunk = current.pending[0];
+        const n = Math.min(chunk.length, bytes.length - got);
+        bytes.set(chunk.subarray(0, n), got);
+        got += n;
+        if (n === chunk.length) current.pending.shift();
+        else current.pending[0] = chunk.subarray(n);
+      }
+      return got;
+    }
+    current.give = function (bytes) {
+      current.pending.push(bytes);
+      if (current.wake) current.wake();
+    };
+    current.end = function () {
+      current.ended = true;
+      line.disabled = true;
+      endInput.disabled = true;
+      if (current.wake) current.wake();
+    };
+
+    const host = {
+      name: name,
+      read(bytes) {
+        if (current.pending.length > 0 || current.ended) return take(bytes);
+        return new Promise((resolve) => {
+          current.wake = () => {
+            if (current.abandoned) return;
+            current.wake = null;
+            resolve(take(bytes));
+          };
+        });
+      },
+      write(fd, bytes) {
+        if (!current.abandoned) show(current.decoder.decode(bytes, { stream: true }));
+        return null;
+      },
+    };
+    const stopped = {}; // thrown to leave the program once it has ended
+    function quit(code) {
+      if (!current.abandoned) finish(current, code);
+      throw stopped;
+    }
+    function failed(error) {
+      if (error === stopped || current.abandoned) return;
+      finish(current, null);
+      console.error(error);
+    }
+    try {
+      const module = window.dialogosPrograms[name]({ host: host, quit: quit });
+      module.ready
+        .then(() => module.ccall('main', 'number', [], [], { async: true }))
+        .then((code) => module._exit(code))
+        .catch(failed);
+    } catch (error) {
+      failed(error);
+    }
+  }
+
+  function finish(ended, code) {
+    ended.ended = true;
+    lastStatus = code;
+    status.textContent = code === null ? texts[language].failed : texts[language].ended(code);
+    line.disabled = true;
+    line.hidden = true;
+    endInput.disabled = true;
+    again.hidden = false;
+    again.focus();
+  }
+
+  // Enter hands over the line with its line end; Ctrl-D hands over what is
+  // typed without one or, on an empty line, ends the input; several lines
+  // pasted at once go over in order, as if typed ahead.
+  function handOver(text) {
+    if (!run || run.ended) return;
+    show(text);
+    run.give(encoder.encode(text));
+  }
+  line.addEventListener('keydown', (event) => {
+    if (!run || run.ended) return;
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      const text = line.value;
+      line.value = '';
+      handOver(text + '\n');
+    } else if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === 'd') {
+      event.preventDefault();
+      const text = line.value;
+      line.value = '';
+      if (text === '') run.end();
+      else handOver(text);
+    }
+  });
+  line.addEventListener('paste', (event) => {
+    const pasted = event.clipboardData.getData('text').replace(/\r\n?/g, '\n');
+    if (!pasted.includes('\n')) return;
+    event.preventDefault();
+    const whole =
+      line.value.slice(0, line.selectionStart) + pasted + line.value.slice(line.selectionEnd);
+    const cut = whole.lastIndexOf('\n') + 1;
+    line.value = whole.slice(cut);
+    handOver(whole.slice(0, cut));
+  });
+  line.addEventListener('input', () => {
+    line.style.width = Math.max(14, line.value.length + 2) + 'ch';
+  });
+  terminal.addEventListener('click', () => {
+    if (!line.disabled && !window.getSelection().toString()) line.focus();
+  });
+  endInput.addEventListener('click', () => {
+    if (!run || run.ended) return;
+    const text = line.value;
+    line.value = '';
+    if (text !== '') handOver(text);
+    run.end();
+  });
+  again.addEventListener('click', () => start(run.name));
+
+  function translate() {
+    const t = texts[language];
+    document.documentElement.lang = language === 'pt' ? 'pt-PT' : 'en';
+    document.title = t.title;
+    for (const node of document.querySelectorAll('[data-text]')) node.textContent = t[node.dataset.text];
+    for (const node of document.querySelectorAll('.question'))
+      node.textContent = programs[node.dataset.index][language === 'pt' ? 1 : 2];
+    const toggle = element('language');
+    toggle.textContent = t.language;
+    toggle.lang = language === 'pt' ? 'en' : 'pt-PT';
+    line.setAttribute('aria-label', t.line);
+    if (status.textContent !== '')
+      status.textContent = lastStatus === null ? t.failed : t.ended(lastStatus);
+  }
+  element('language').addEventListener('click', () => {
+    language = language === 'pt' ? 'en' : 'pt';
+    translate();
+  });
+
+  const list = element('programs');
+  programs.forEach(([name], index) => {
+    const item = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.program = name;
+    button.setAttribute('aria-pressed', 'false');
+    const title = document.createElement('span');
+    title.className = 'name';
+    title.textContent = name;
+    const question = document.createElement('span');
+    question.className = 'question';
+    question.dataset.index = String(index);
+    button.append(title, question);
+    button.addEventListener('click', () => start(name));
+    item.append(button);
+    list.append(item);
+  });
+  translate();
+})();
