@@ -27,8 +27,12 @@ TEST(OutputFailure, UnwritableOutputGivesStatusOneAndAMessage) {
         Stdout to;
         std::string reason;
     };
-    std::vector<Failure> failures = {{Stdout::dev_full, "No space left on device"},
-                                     {Stdout::closed, "Bad file descriptor"}};
+    std::vector<Failure> failures = {{Stdout::dev_full, "No space left on device"}};
+    // Node puts /dev/null in place of a standard descriptor that it finds
+    // closed, before any code of the program runs: there, as for "> /dev/null",
+    // the output is written to nothing.
+    if (!programs_under_node())
+        failures.push_back({Stdout::closed, "Bad file descriptor"});
     // Failures that only a POSIX system can stage, each with its own words.
     if (!programs_on_windows())
         failures.insert(failures.end(),

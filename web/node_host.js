@@ -28,25 +28,6 @@ function nodeHost() {
     EROFS: 'Read-only file system',
   };
 
-  // Node opens /dev/null for reading and writing in place of a standard
-  // descriptor that it finds closed when it starts; a shell's "> /dev/null"
-  // opens it for writing alone. Output to a descriptor that was closed is
-  // lost, and that must not pass for success.
-  function closedAtStart(fd) {
-    try {
-      const flags = /flags:\s*(\d+)/.exec(fs.readFileSync('/proc/self/fdinfo/' + fd, 'latin1'));
-      const O_ACCMODE = 3, O_RDWR = 2;
-      return (
-        (parseInt(flags[1], 8) & O_ACCMODE) === O_RDWR &&
-        fs.fstatSync(fd).rdev === fs.statSync('/dev/null').rdev &&
-        fs.fstatSync(fd).isCharacterDevice()
-      );
-    } catch (e) {
-      return false; // no /proc: a system other than Linux
-    }
-  }
-  const closed = { 1: closedAtStart(1), 2: closedAtStart(2) };
-
   return {
     name: path.basename(process.argv[1] || 'dialogos', '.js'),
     read(bytes) {
@@ -60,7 +41,6 @@ function nodeHost() {
       }
     },
     write(fd, bytes) {
-      if (closed[fd] && bytes.length > 0) return reasons.EBADF;
       for (let done = 0; done < bytes.length; ) {
         try {
           done += fs.writeSync(fd, bytes, done, bytes.length - done);

@@ -61,10 +61,60 @@
   let run = null; // the dialogue on screen
   let lastStatus = null;
 
+  // What the program writes goes to the screen once per frame: a long run of
+  // output then costs one layout, not one for each write.
+  let unshown = '';
+  let frame = 0;
   function show(text) {
-    if (text === '') return;
-    transcript.append(text);
+    unshown += text;
+    if (frame === 0 && unshown !== '') frame = requestAnimationFrame(showNow);
+  }
+  function showNow() {
+    cancelAnimationFrame(frame);
+    frame = 0;
+    if (unshown === '') return;
+    const text = tail.data + unshown;
+    unshown = '';
+    const cut = text.lastIndexOf('\n') + 1;
+    addLines(text.slice(0, cut));
+    tail.data = text.slice(cut);
     terminal.scrollTop = terminal.scrollHeight;
+  }
+
+  // Whole lines stand in blocks of a few thousand that the browser lays out
+  // only when they are in view, so that a transcript of a hundred thousand
+  // lines stays quick; the line being written (the prompt, the cursor) stays
+  // inline, with the text field after it. The transcript's text is the same.
+  const linesPerBlock = 2000;
+  let tail = document.createTextNode('');
+  let block = null;
+  let blockLines = 0;
+  function addLines(text) {
+    for (let at = 0; at < text.length; ) {
+      if (block === null || blockLines >= linesPerBlock) {
+        block = document.createElement('span');
+        block.className = 'lines';
+        block.append('');
+        blockLines = 0;
+        transcript.insertBefore(block, tail);
+      }
+      let end = at;
+      while (end < text.length && blockLines < linesPerBlock) {
+        end = text.indexOf('\n', end) + 1;
+        blockLines++;
+      }
+      block.firstChild.appendData(text.slice(at, end));
+      block.style.containIntrinsicSize = 'auto ' + 1.4 * blockLines + 'em';
+      at = end;
+    }
+  }
+  function clearTranscript() {
+    unshown = '';
+    showNow();
+    transcript.textContent = '';
+    tail = document.createTextNode('');
+    transcript.append(tail);
+    block = null;
   }
 
   // One run of a program. Its input is what has been handed over and not yet
@@ -81,7 +131,7 @@
     };
     run = current;
     lastStatus = null;
-    transcript.textContent = '';
+    clearTranscript();
     status.textContent = '';
     element('session-name').textContent = name;
     session.hidden = false;
@@ -157,6 +207,7 @@
 
   function finish(ended, code) {
     ended.ended = true;
+    showNow();
     lastStatus = code;
     status.textContent = code === null ? texts[language].failed : texts[language].ended(code);
     line.disabled = true;
