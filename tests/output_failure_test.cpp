@@ -49,6 +49,43 @@ TEST(OutputFailure, UnwritableOutputGivesStatusOneAndAMessage) {
     }
 }
 
+// A write that succeeds in part and then fails is still a failure: the file
+// holds exactly the bytes that fitted, the rest is reported lost.
+TEST(OutputFailure, AWriteThatFailsPartWayIsStillAFailure) {
+    if (programs_on_windows())
+        GTEST_SKIP() << "file-size limits are a POSIX system's";
+    const std::string date = "Introduza a data (dd/mm/aaaa): Data seguinte:  1/ 3/2023\n";
+    std::string weights;
+    std::string prompts;
+    for (int i = 0; i < 10000; ++i) {
+        weights += "70\n";
+        prompts += "Introduzir o peso:\t";
+    }
+    struct Case {
+        const char *name;
+        std::string input;
+        std::string output; // all that the dialogue writes
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {"nextdate", "28/2/2023\n", date, date.size() - 1}, // all but the last byte
+        {"nextdate", "28/2/2023\n", date, 40},              // the second write cut
+        {"nextdate", "28/2/2023\n", date, 31},              // the prompt alone fits
+        {"weightavg", weights, prompts, 100000},              // buffers of a long run
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " into " + std::to_string(c.limit) + " bytes");
+        Outcome run = run_program_file_limit(c.name, c.input, c.limit);
+        EXPECT_EQ(run.out, c.output.substr(0, c.limit));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string(c.name) + ": write error: File too large\n");
+    }
+    Outcome whole = run_program_file_limit("nextdate", "28/2/2023\n", date.size());
+    EXPECT_EQ(whole.out, date);
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+}
+
 // The message is one whole line whatever the length of the program's file
 // name (up to 255 bytes on POSIX systems).
 TEST(OutputFailure, ALongProgramNameKeepsTheMessageWhole) {

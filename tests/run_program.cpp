@@ -34,6 +34,9 @@ bool programs_under_node() {
 
 namespace {
 
+// How far a file standing for standard output may grow (Stdout::file_too_large).
+std::size_t file_size_limit = 0;
+
 int input_file(const std::string &input) {
     int fd = memfd_create("stdin", 0);
     for (std::size_t done = 0; done < input.size();) {
@@ -72,8 +75,8 @@ pid_t spawn(const std::string &name, int in, int out, int err, Stdout mode) {
         std::signal(SIGPIPE, mode == Stdout::reader_gone_sigpipe_ignored ? SIG_IGN : SIG_DFL);
         if (mode == Stdout::file_too_large) {
             std::signal(SIGXFSZ, SIG_IGN);
-            rlimit none{0, 0};
-            setrlimit(RLIMIT_FSIZE, &none);
+            rlimit limit{file_size_limit, file_size_limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (in < 0)
             close(0);
@@ -149,7 +152,9 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
     int unwritable = unwritable_output(stdout_to);
     int target = unwritable >= 0 ? unwritable : stdout_to == Stdout::closed ? -1 : out[1];
     pid_t pid = spawn(name, in, target, err[1], stdout_to);
-    if (unwritable >= 0)
+    // What a file that stands for the output holds is read back at the end.
+    int file = stdout_to == Stdout::file_too_large ? unwritable : -1;
+    if (unwritable >= 0 && file < 0)
         close(unwritable);
     if (in >= 0)
         close(in);
@@ -198,6 +203,13 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
         if (fd.fd >= 0)
             close(fd.fd);
     reap(pid, run);
+    if (file >= 0) {
+        char chunk[65536];
+        ssize_t n;
+        for (off_t at = 0; (n = pread(file, chunk, sizeof chunk, at)) > 0; at += n)
+            run.out.append(chunk, static_cast<std::size_t>(n));
+        close(file);
+    }
     return run;
 }
 
@@ -274,5 +286,13 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
     close(out[0]);
     close(exited);
     reap(pid, run);
+    return run;
+}
+
+Outcome run_program_file_limit(const std::string &name, const std::string &input,
+                               std::size_t limit) {
+    file_size_limit = limit;
+    Outcome run = run_program(name, input, Stdout::file_too_large);
+    file_size_limit = 0;
     return run;
 }

@@ -50,6 +50,11 @@ Outcome run_program(const std::string &name, const std::string &input,
                     Stdout stdout_to = Stdout::pipe, int timeout_ms = 10000,
                     Stdin stdin_from = Stdin::text);
 
+// Runs the program with its standard output a file that may grow to limit
+// bytes and no further (SIGXFSZ ignored); out is what the file holds then.
+Outcome run_program_file_limit(const std::string &name, const std::string &input,
+                               std::size_t limit);
+
 // One whole dialogue: standard input, the exact bytes expected on standard
 // output and the exit status.
 struct Dialogue {
