@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -27,10 +29,23 @@ namespace fuzz {
             ::fuzz::fail(#condition, input);                                                       \
     } while (0)
 
+// Piece sizes for a source, taken from the input itself so that the fuzzer
+// varies them too: from 1 byte to a few hundred, with the 63, 64 and 65
+// around the reader's 64-byte window among them.
+inline std::vector<std::size_t> pieces_from(const std::string &input) {
+    static constexpr std::size_t sizes[] = {1, 2, 7, 63, 64, 65, 100, 300};
+    std::vector<std::size_t> pieces;
+    for (std::size_t i = 0; i < input.size() && pieces.size() < 16; i += 5)
+        pieces.push_back(sizes[static_cast<unsigned char>(input[i]) % std::size(sizes)]);
+    if (pieces.empty())
+        pieces.push_back(1);
+    return pieces;
+}
+
 // The same trace (what the reads took and left) however the input reaches
 // the reader: as a text in memory, or through a buffer refilled three bytes
 // at a time, forty at a time (the bulk path across refills) or holding it
-// all (the one-pass paths).
+// all (the one-pass paths), handed over whole or in pieces of many sizes.
 template <class Trace> void expect_every_stream_alike(const std::string &input, Trace trace) {
     auto text = console::detail::text_input(input.data(), input.size());
     std::string seen = trace(text);
@@ -38,6 +53,8 @@ template <class Trace> void expect_every_stream_alike(const std::string &input, 
         streams::ThroughSource through(input, capacity);
         FUZZ_CHECK(trace(through.in) == seen, input);
     }
+    streams::ThroughSource pieces(input, streams::large_buffer, pieces_from(input));
+    FUZZ_CHECK(trace(pieces.in) == seen, input);
 }
 
 inline bool blank(unsigned char c) {

@@ -273,70 +273,186 @@ TEST(ConsoleReal, ShortDecimalsAreCorrectlyRounded) {
     }
 }
 
+// Shapes of text for the readers: numbers of every length and form, and
+// things that only start like one.
+const std::string shapes[] = {
+    "73.4",
+    "5.",
+    ".5",
+    "-.5",
+    "+7",
+    "-0",
+    "0.0000001",
+    "1234567.",
+    "+1234567",
+    "-1234567",
+    "12345678",
+    "16777216",
+    "16777217",
+    "99999999",
+    "123456789",
+    "1.2345678",
+    "1.2.3",
+    ".",
+    "-",
+    "+.",
+    "-+1",
+    "70kg",
+    "1e5",
+    "7,5",
+    "\xff"
+    "1",
+    "1\x80",
+    "12/3",
+    "",
+};
+const char blanks[] = {' ', '\t', '\n', '\v', '\f', '\r'};
+
+// count shapes, each after up to most_blanks blanks of any kind, then a few
+// more blanks.
+std::string random_text(std::mt19937 &random, int count, unsigned most_blanks) {
+    std::string text;
+    for (int n = 0; n < count; ++n) {
+        for (auto b = random() % (most_blanks + 1); b > 0; --b)
+            text += blanks[random() % std::size(blanks)];
+        text += shapes[random() % std::size(shapes)];
+    }
+    return text + std::string(random() % 20, blanks[random() % std::size(blanks)]);
+}
+
+// Every conversion to the end, then what is left.
+std::string trace(Input &in, bool real) {
+    std::string seen;
+    int i = 0;
+    float f = 0;
+    while (real ? console::detail::scan(in, "%f", &f) == 1
+                : console::detail::scan(in, "%d", &i) == 1)
+        seen += (real ? std::to_string(bits_of(f)) : std::to_string(i)) + ",";
+    return seen + "|" + streams::unread(in);
+}
+
+std::string trace_of_text(const std::string &text, bool real) {
+    auto in = console::detail::text_input(text.data(), text.size());
+    return trace(in, real);
+}
+
 // Numbers of up to eight characters that a blank ends are read from the
 // next 16 buffered bytes at once; every other shape, and the same shapes near
 // the end of the buffer, take the other paths. All must read alike, with
 // every kind of blank around them: from a text, through a buffer of three
 // bytes (never 16 at hand), of 40 (numbers across its refills) and of 64 KiB.
 TEST(ConsoleRead, EveryPathReadsAlike) {
-    const std::string tokens[] = {
-        "73.4",
-        "5.",
-        ".5",
-        "-.5",
-        "+7",
-        "-0",
-        "0.0000001",
-        "1234567.",
-        "+1234567",
-        "-1234567",
-        "12345678",
-        "16777216",
-        "16777217",
-        "99999999",
-        "123456789",
-        "1.2345678",
-        "1.2.3",
-        ".",
-        "-",
-        "+.",
-        "-+1",
-        "70kg",
-        "1e5",
-        "7,5",
-        "\xff"
-        "1",
-        "1\x80",
-        "12/3",
-        "",
-    };
-    const char blanks[] = {' ', '\t', '\n', '\v', '\f', '\r'};
     std::mt19937 random(2026);
     for (int round = 0; round < 3000; ++round) {
-        std::string text;
-        for (int n = static_cast<int>(random() % 8); n >= 0; --n) {
-            for (auto b = random() % 3; b > 0; --b)
-                text += blanks[random() % std::size(blanks)];
-            text += tokens[random() % std::size(tokens)];
-        }
-        text += std::string(random() % 20, blanks[random() % std::size(blanks)]);
-        // Every conversion to its end, then what is left.
-        auto trace = [](Input &in, bool real) {
-            std::string seen;
-            int i = 0;
-            float f = 0;
-            while (real ? console::detail::scan(in, "%f", &f) == 1
-                        : console::detail::scan(in, "%d", &i) == 1)
-                seen += (real ? std::to_string(bits_of(f)) : std::to_string(i)) + ",";
-            return seen + "|" + streams::unread(in);
-        };
+        std::string text = random_text(random, static_cast<int>(random() % 8) + 1, 2);
         for (bool real : {false, true}) {
-            auto text_in = console::detail::text_input(text.data(), text.size());
-            std::string expected = trace(text_in, real);
+            std::string expected = trace_of_text(text, real);
             for (std::size_t capacity : {std::size_t{3}, std::size_t{40}, streams::large_buffer}) {
                 streams::ThroughSource through(text, capacity);
                 ASSERT_EQ(trace(through.in, real), expected)
                     << (real ? "%f" : "%d") << " through " << capacity << " bytes: " << text;
+            }
+        }
+    }
+}
+
+// A source may hand over its bytes in pieces of any size, as a pipe written
+// in bursts does: a first piece of 64 bytes or more, whose bytes the bulk
+// path has classed, then more from a later read; and up to twenty blanks
+// before a number while those classes are in use. Every way reads as the
+// text does, also around the buffer's own size.
+TEST(ConsoleRead, PiecesOfEverySizeReadAlike) {
+    const std::vector<std::vector<std::size_t>> patterns = {
+        {1}, {63}, {64}, {65}, {300}, {64, 1}, {65, 63, 1}, {100, 3, 64, 7}, {500, 64},
+    };
+    std::mt19937 random(2027);
+    for (int round = 0; round < 60; ++round) {
+        std::string text = random_text(random, 300, 20);
+        for (bool real : {false, true}) {
+            std::string expected = trace_of_text(text, real);
+            for (const auto &pieces : patterns) {
+                streams::ThroughSource through(text, streams::large_buffer, pieces);
+                ASSERT_EQ(trace(through.in, real), expected)
+                    << (real ? "%f" : "%d") << " in pieces of " << pieces[0] << "...: " << text;
+            }
+        }
+    }
+    std::string text = random_text(random, 30000, 20); // well over the buffer
+    for (bool real : {false, true}) {
+        std::string expected = trace_of_text(text, real);
+        for (std::size_t piece :
+             {streams::large_buffer - 1, streams::large_buffer, streams::large_buffer + 1}) {
+            streams::ThroughSource through(text, streams::large_buffer, {piece});
+            ASSERT_EQ(trace(through.in, real), expected)
+                << (real ? "%f" : "%d") << " in pieces of " << piece;
+        }
+    }
+    // A number cut by the end of a piece, at every place near the end of the
+    // 64 bytes classed at once: the bytes after the piece are no input yet.
+    for (std::size_t piece = 56; piece <= 70; ++piece) {
+        for (std::size_t ones = 20; ones <= 28; ++ones) {
+            for (std::size_t gap = 1; gap <= 8; ++gap) {
+                for (const char *number : {"123456.5", "1234567", "12.5", "7"}) {
+                    std::string text;
+                    for (std::size_t i = 0; i < ones; ++i)
+                        text += "1 ";
+                    text +=
+                        std::string(gap - 1, ' ') + number + " " + std::string(80, '2') + " 3\n";
+                    for (bool real : {false, true}) {
+                        streams::ThroughSource through(text, streams::large_buffer, {piece});
+                        ASSERT_EQ(trace(through.in, real), trace_of_text(text, real))
+                            << (real ? "%f" : "%d") << " in pieces of " << piece << ": " << text;
+                    }
+                }
+            }
+        }
+    }
+    // The pasted line that showed it: thirty weights in the first read, the
+    // rest in a later one.
+    std::string weights;
+    for (int i = 0; i < 30; ++i)
+        weights += "70 ";
+    weights += "\n";
+    streams::ThroughSource pasted(weights + "1234 5678 90 -1\n", streams::large_buffer,
+                                  {weights.size(), 100});
+    EXPECT_EQ(trace(pasted.in, true), trace_of_text(weights + "1234 5678 90 -1\n", true));
+}
+
+// Numbers of every length from 1 to 9 characters, with the point at every
+// place or none, starting anywhere in the bytes classed at once and followed
+// by enough input that the bulk path is the one that takes them, read as the
+// general reader (three bytes at a time) reads them; for "%f" the value is
+// also the correctly rounded one.
+TEST(ConsoleRead, EveryLengthAndPointPositionOnTheBulkPath) {
+    std::mt19937 random(2028);
+    std::string after;
+    while (after.size() < 100)
+        after += " " + std::to_string(random() % 1000);
+    for (std::size_t length = 1; length <= 9; ++length) {
+        for (std::size_t point = 0; point <= length; ++point) { // length: no point
+            for (int round = 0; round < 20; ++round) {
+                std::string number;
+                for (std::size_t i = 0; i < length; ++i)
+                    number += i == point ? '.' : static_cast<char>('0' + random() % 10);
+                std::string before;
+                for (auto n = random() % 31; n > 0; --n)
+                    before += "1 ";
+                before += std::string(random() % 3, ' ');
+                std::string text = before + number + after;
+                for (bool real : {false, true}) {
+                    streams::ThroughSource general(text, 3);
+                    std::string expected = trace(general.in, real);
+                    streams::ThroughSource bulk(text, streams::large_buffer);
+                    ASSERT_EQ(trace(bulk.in, real), expected)
+                        << (real ? "%f" : "%d") << ": " << text;
+                }
+                if (number != ".") {
+                    auto in = console::detail::text_input(number.data(), number.size());
+                    float value = 0;
+                    ASSERT_EQ(console::detail::scan(in, "%f", &value), 1) << number;
+                    EXPECT_EQ(bits_of(value), bits_of(std::strtof(number.c_str(), nullptr)))
+                        << number;
+                }
             }
         }
     }

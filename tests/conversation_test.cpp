@@ -57,6 +57,21 @@ TEST(Conversation, AnEmptyLineIsAnsweredAtOnce) {
         "");
 }
 
+// A long line pasted at once, then more input in a later burst: the second
+// read meets what the first left classed for bulk input.
+TEST(Conversation, ALongFirstPieceThenMore) {
+    std::string weights;
+    std::string prompts;
+    for (int i = 0; i < 30; ++i) {
+        weights += "70 ";
+        prompts += "Introduzir o peso:\t";
+    }
+    expect_conversation("weightavg",
+                        {{"Introduzir o peso:\t", weights + "\n"}, {prompts, "1234 5678 90 -1\n"}},
+                        "Introduzir o peso:\tIntroduzir o peso:\tIntroduzir o peso:\t"
+                        "Media dos pesos introduzidos:\t275.818176");
+}
+
 // Descriptors that a parent left non-blocking make a read or a write find
 // nothing for now; the program waits, as it would on blocking ones: input
 // that arrives late and in pieces, output to a reader that starts late (a
