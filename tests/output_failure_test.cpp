@@ -71,7 +71,7 @@ TEST(OutputFailure, AWriteThatFailsPartWayIsStillAFailure) {
         {"nextdate", "28/2/2023\n", date, date.size() - 1}, // all but the last byte
         {"nextdate", "28/2/2023\n", date, 40},              // the second write cut
         {"nextdate", "28/2/2023\n", date, 31},              // the prompt alone fits
-        {"weightavg", weights, prompts, 100000},              // buffers of a long run
+        {"weightavg", weights, prompts, 100000},            // buffers of a long run
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " into " + std::to_string(c.limit) + " bytes");
