@@ -377,12 +377,12 @@ TEST(ConsoleRead, PiecesOfEverySizeReadAlike) {
             }
         }
     }
-    std::string text = random_text(random, 30000, 20); // well over the buffer
+    std::string long_text = random_text(random, 30000, 20); // well over the buffer
     for (bool real : {false, true}) {
-        std::string expected = trace_of_text(text, real);
+        std::string expected = trace_of_text(long_text, real);
         for (std::size_t piece :
              {streams::large_buffer - 1, streams::large_buffer, streams::large_buffer + 1}) {
-            streams::ThroughSource through(text, streams::large_buffer, {piece});
+            streams::ThroughSource through(long_text, streams::large_buffer, {piece});
             ASSERT_EQ(trace(through.in, real), expected)
                 << (real ? "%f" : "%d") << " in pieces of " << piece;
         }
