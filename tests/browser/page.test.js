@@ -313,6 +313,46 @@ test('screenshots at 1280x800 and 360x740, light and dark', async () => {
   await page.setViewport({ width: 1280, height: 800 });
 });
 
+test('served by a web server, the page works the same', async () => {
+  const http = require('node:http');
+  const fs = require('node:fs');
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(fs.readFileSync(pagePath));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const served = await browser.newPage();
+  try {
+    const errors = [];
+    served.on('pageerror', (error) => errors.push(error.message));
+    served.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+    await served.goto(`http://127.0.0.1:${server.address().port}/dialogos.html`);
+    await served.click('button[data-program="polygon"]');
+    await served.waitForFunction(
+      () => document.querySelector('[role="log"]').textContent === 'N. de lados: ',
+      { timeout: 5000, polling: 20 },
+    );
+    await served.keyboard.type('3\n');
+    await served.waitForFunction(
+      () => document.querySelector('[role="log"]').textContent.endsWith('Medida de cada lado: '),
+      { timeout: 5000, polling: 20 },
+    );
+    await served.keyboard.type('4\n');
+    await served.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '', {
+      timeout: 5000,
+      polling: 20,
+    });
+    assert.equal(
+      await served.$eval('[role="log"]', (log) => log.textContent),
+      'N. de lados: 3\nMedida de cada lado: 4\nTriangulo\nO seu perimetro e de 12\n',
+    );
+    assert.deepEqual(errors, []);
+  } finally {
+    await served.close();
+    server.close();
+  }
+});
+
 test('opened from disk, the page asked for nothing else and logged no error', () => {
   assert.deepEqual(outsideRequests, []);
   assert.deepEqual(consoleErrors, []);
