@@ -81,10 +81,10 @@
     terminal.scrollTop = terminal.scrollHeight;
   }
 
-  // Whole lines stand in blocks of a few thousand that the browser lays out
-  // only when they are in view, so that a transcript of a hundred thousand
-  // lines stays quick; the line being written (the prompt, the cursor) stays
-  // inline, with the text field after it. The transcript's text is the same.
+  // Whole lines stand in blocks of a few thousand, each laid out on its own,
+  // so that a transcript of a hundred thousand lines stays quick; the line
+  // being written (the prompt, the cursor) stays inline, with the text field
+  // after it. The transcript's text is the same.
   const linesPerBlock = 2000;
   let tail = document.createTextNode('');
   let block = null;
@@ -104,7 +104,6 @@
         blockLines++;
       }
       block.firstChild.appendData(text.slice(at, end));
-      block.style.containIntrinsicSize = 'auto ' + 1.4 * blockLines + 'em';
       at = end;
     }
   }

@@ -55,6 +55,8 @@ after(async () => {
 });
 
 const transcript = () => page.$eval('[role="log"]', (log) => log.textContent);
+// The text as rendered (what copying takes) is the same as the transcript's.
+const renderedTranscript = () => page.$eval('[role="log"]', (log) => log.innerText);
 const statusText = () => page.$eval('[role="status"]', (s) => s.textContent);
 
 async function choose(name) {
@@ -180,6 +182,7 @@ for (const sample of samples) {
     }
     assert.match(await waitForStatus(), /estado 0/);
     assert.equal(await transcript(), sample.shown);
+    assert.equal(await renderedTranscript(), sample.shown);
   });
 }
 
@@ -219,6 +222,7 @@ test('10,000 weights pasted at once are handed over in order, as if typed ahead'
   await paste(weights);
   assert.match(await waitForStatus(20000), /estado 0/);
   assert.equal(await transcript(), expected);
+  assert.equal(await renderedTranscript(), expected);
 });
 
 test('a paste without a line end stays in the field, and lines pasted into a line keep its start', async () => {
