@@ -296,6 +296,11 @@
     const question = document.createElement('span');
     question.className = 'question';
     question.dataset.index = String(index);
+    // Named after the program; the question describes it.
+    title.id = 'name-' + name;
+    question.id = 'question-' + name;
+    button.setAttribute('aria-labelledby', title.id);
+    button.setAttribute('aria-describedby', question.id);
     button.append(title, question);
     button.addEventListener('click', () => start(name));
     item.append(button);

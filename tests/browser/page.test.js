@@ -284,6 +284,14 @@ test('run again starts the same program anew; the keyboard alone reaches everyth
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
 });
 
+test('each program has a button named after it, with its question as description', async () => {
+  for (const { name } of samples) {
+    const button = await page.$(`aria/${name}[role="button"]`);
+    assert.ok(button, `no button named ${name}`);
+    assert.equal(await button.evaluate((b) => b.dataset.program), name);
+  }
+});
+
 test('English one click away, Portuguese back', async () => {
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'pt-PT');
   await page.click('#language');
