@@ -23,6 +23,7 @@ endfunction()
 # Node as its host, a command-line program.
 function(add_web_program name)
     set(web ${PROJECT_SOURCE_DIR}/web)
+    set(node_host ${PROJECT_SOURCE_DIR}/console/os_web_node.js)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
     target_link_options(${name} PRIVATE
         -sMODULARIZE=1 -sEXPORT_NAME=dialogos -sINVOKE_RUN=0 -sFILESYSTEM=0
@@ -32,10 +33,10 @@ function(add_web_program name)
     set(cli ${CMAKE_BINARY_DIR}/bin/${name}.js)
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -DOUTPUT=${cli}
-                "-DINPUTS=$<TARGET_FILE:${name}>;${web}/node_host.js;${web}/node_runner.js"
+                "-DINPUTS=$<TARGET_FILE:${name}>;${node_host};${web}/node_runner.js"
                 -P ${PROJECT_SOURCE_DIR}/cmake/Concatenate.cmake
         VERBATIM)
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${web}/node_host.js ${web}/node_runner.js)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${node_host} ${web}/node_runner.js)
 endfunction()
 
 # console_test_program(target): a test program that links the console layer.
@@ -44,6 +45,6 @@ endfunction()
 function(console_test_program target)
     if(EMSCRIPTEN)
         target_link_options(${target} PRIVATE -sNODERAWFS=1
-                            "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_host.js")
+                            "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/console/os_web_node.js")
     endif()
 endfunction()

@@ -1,6 +1,7 @@
-// The host of a program run by Node: standard input, output and error are
-// the process's own descriptors, read and written synchronously, so that a
-// read never has to suspend the program.
+// The host of os_web.js when Node runs the program (the command-line
+// programs and the test programs): standard input, output and error are the
+// process's own descriptors, read and written synchronously, so that a read
+// never has to suspend the program.
 function nodeHost() {
   'use strict';
   const fs = require('fs');
