@@ -34,9 +34,6 @@ bool programs_under_node() {
 
 namespace {
 
-// How far a file standing for standard output may grow (Stdout::file_too_large).
-std::size_t file_size_limit = 0;
-
 int input_file(const std::string &input) {
     int fd = memfd_create("stdin", 0);
     for (std::size_t done = 0; done < input.size();) {
@@ -61,9 +58,10 @@ void reap(pid_t pid, Outcome &run) {
 
 // Starts the program on the given standard input and output (-1: closed)
 // and error, with SIGPIPE as a shell leaves it or ignored as the mode says,
-// and for Stdout::file_too_large with a file-size limit of 0 and SIGXFSZ
-// ignored.
-pid_t spawn(const std::string &name, int in, int out, int err, Stdout mode) {
+// and for Stdout::file_too_large with a file-size limit of file_limit bytes
+// and SIGXFSZ ignored.
+pid_t spawn(const std::string &name, int in, int out, int err, Stdout mode,
+            std::size_t file_limit = 0) {
     std::string path = program_path(name);
     std::vector<char *> argv;
     for (const char *const *word = program_launcher; *word != nullptr; ++word)
@@ -75,7 +73,7 @@ pid_t spawn(const std::string &name, int in, int out, int err, Stdout mode) {
         std::signal(SIGPIPE, mode == Stdout::reader_gone_sigpipe_ignored ? SIG_IGN : SIG_DFL);
         if (mode == Stdout::file_too_large) {
             std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{file_size_limit, file_size_limit};
+            rlimit limit{file_limit, file_limit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (in < 0)
@@ -133,10 +131,9 @@ bool drain(int fd, std::string &sink) {
     return n < 0 && errno == EAGAIN;
 }
 
-} // namespace
-
-Outcome run_program(const std::string &name, const std::string &input, Stdout stdout_to,
-                    int timeout_ms, Stdin stdin_from) {
+// run_program, with the limit of a file that stands for the output.
+Outcome run(const std::string &name, const std::string &input, Stdout stdout_to, int timeout_ms,
+            Stdin stdin_from, std::size_t file_limit) {
     Outcome run;
     int in = stdin_from == Stdin::text     ? input_file(input)
              : stdin_from == Stdin::folder ? open("/", O_RDONLY | O_DIRECTORY)
@@ -151,7 +148,7 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
         stdout_to == Stdout::reader_gone || stdout_to == Stdout::reader_gone_sigpipe_ignored;
     int unwritable = unwritable_output(stdout_to);
     int target = unwritable >= 0 ? unwritable : stdout_to == Stdout::closed ? -1 : out[1];
-    pid_t pid = spawn(name, in, target, err[1], stdout_to);
+    pid_t pid = spawn(name, in, target, err[1], stdout_to, file_limit);
     // What a file that stands for the output holds is read back at the end.
     int file = stdout_to == Stdout::file_too_large ? unwritable : -1;
     if (unwritable >= 0 && file < 0)
@@ -211,6 +208,18 @@ Outcome run_program(const std::string &name, const std::string &input, Stdout st
         close(file);
     }
     return run;
+}
+
+} // namespace
+
+Outcome run_program(const std::string &name, const std::string &input, Stdout stdout_to,
+                    int timeout_ms, Stdin stdin_from) {
+    return run(name, input, stdout_to, timeout_ms, stdin_from, 0);
+}
+
+Outcome run_program_file_limit(const std::string &name, const std::string &input,
+                               std::size_t limit) {
+    return run(name, input, Stdout::file_too_large, 10000, Stdin::text, limit);
 }
 
 void expect_dialogues(const std::string &name, const Dialogue *first, std::size_t count) {
@@ -286,13 +295,5 @@ Outcome converse(const std::string &name, const Step *first, std::size_t count, 
     close(out[0]);
     close(exited);
     reap(pid, run);
-    return run;
-}
-
-Outcome run_program_file_limit(const std::string &name, const std::string &input,
-                               std::size_t limit) {
-    file_size_limit = limit;
-    Outcome run = run_program(name, input, Stdout::file_too_large);
-    file_size_limit = 0;
     return run;
 }
