@@ -42,6 +42,12 @@ def bulk_types():
     return "".join("%d\n" % (5, 7, 0, 12, 999)[i % 5] for i in range(100_000)) + "2\n3\n"
 
 
+# One ordinary dialogue of each program, the README's (bench/run counts them
+# too).
+DIALOGUES = [("nextdate", "28/2/2023\n"), ("vehicletax", "7\n2\n3\n"), ("Idades", "30\n"),
+             ("weightavg", "70\n59.9\n80.5\n-1\n"), ("fivemeans", "10 20 30 40 50\n"),
+             ("polygon", "4\n5\n"), ("lettercount", "  aAbA\n")]
+
 # What is measured: the program, its input, and for bulk input how many
 # numbers it reads and the slower reader that they must stay out of.
 MEASURES = [
@@ -49,14 +55,7 @@ MEASURES = [
      (100_000, "read_real_otherwise")),
     ("vehicletax on 100,000 refused types", "vehicletax", bulk_types(),
      (100_000, "read_int_otherwise")),
-    ("nextdate, one dialogue", "nextdate", "28/2/2023\n", None),
-    ("vehicletax, one dialogue", "vehicletax", "7\n2\n3\n", None),
-    ("Idades, one dialogue", "Idades", "30\n", None),
-    ("weightavg, one dialogue", "weightavg", "70\n59.9\n80.5\n-1\n", None),
-    ("fivemeans, one dialogue", "fivemeans", "10 20 30 40 50\n", None),
-    ("polygon, one dialogue", "polygon", "4\n5\n", None),
-    ("lettercount, one dialogue", "lettercount", "  aAbA\n", None),
-]
+] + [(name + ", one dialogue", name, text, None) for name, text in DIALOGUES]
 
 
 def callgrind(program, text):
