@@ -1,13 +1,14 @@
 // The page's figures in headless Chromium: its size, the time from opening
 // it to the first prompt, and the time for weightavg to answer 100,000
 // pasted weights. node bench/page.js [PAGE] (build/web/dialogos.html by
-// default); puppeteer-core comes from tests/browser (npm ci there).
+// default); Chromium is started as the browser tests start it (npm ci in
+// tests/browser first).
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
-const puppeteer = require('../tests/browser/node_modules/puppeteer-core');
+const chromium = require('../tests/browser/chromium.js');
 
 const pagePath = path.resolve(process.argv[2] || path.join(__dirname, '../build/web/dialogos.html'));
 const url = pathToFileURL(pagePath).href;
@@ -22,17 +23,7 @@ async function main() {
     `the page: ${bytes.length.toLocaleString('en')} bytes, ` +
       `${zlib.gzipSync(bytes, { level: 9 }).length.toLocaleString('en')} gzipped`,
   );
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: [
-      ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  const browser = await chromium.launch();
   try {
     // From opening the page (a new tab each time) until nextdate's prompt
     // stands in the transcript.

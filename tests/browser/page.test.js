@@ -9,7 +9,7 @@ const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const puppeteer = require('puppeteer-core');
+const chromium = require('./chromium.js');
 
 const pagePath =
   process.env.DIALOGOS_PAGE || path.resolve(__dirname, '../../build/web/dialogos.html');
@@ -23,17 +23,7 @@ let outsideRequests = [];
 let consoleErrors = [];
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: [
-      ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-      '--disable-gpu',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  browser = await chromium.launch();
   page = await browser.newPage();
   // Nothing but the page itself may be asked for.
   await page.setRequestInterception(true);
@@ -54,46 +44,46 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-const transcript = () => page.$eval('[role="log"]', (log) => log.textContent);
+const transcript = (on) => on.$eval('[role="log"]', (log) => log.textContent);
 // The text as rendered (what copying takes) is the same as the transcript's.
-const renderedTranscript = () => page.$eval('[role="log"]', (log) => log.innerText);
-const statusText = () => page.$eval('[role="status"]', (s) => s.textContent);
+const renderedTranscript = (on) => on.$eval('[role="log"]', (log) => log.innerText);
+const statusText = (on) => on.$eval('[role="status"]', (s) => s.textContent);
 
-async function choose(name) {
-  await page.click(`button[data-program="${name}"]`);
+async function choose(on, name) {
+  await on.click(`button[data-program="${name}"]`);
 }
 
 // Waits until the transcript ends with text (a prompt the program must show
 // before it waits), or fails saying what it holds.
-async function waitForEnd(text, timeout = 5000) {
+async function waitForEnd(on, text, timeout = 5000) {
   try {
-    await page.waitForFunction(
+    await on.waitForFunction(
       (t) => document.querySelector('[role="log"]').textContent.endsWith(t),
       { timeout, polling: 20 },
       text,
     );
   } catch (error) {
-    assert.fail(`the transcript never ended with ${JSON.stringify(text)}: ${JSON.stringify(await transcript())}`);
+    assert.fail(`the transcript never ended with ${JSON.stringify(text)}: ${JSON.stringify(await transcript(on))}`);
   }
 }
 
-async function waitForStatus(timeout = 5000) {
-  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '', {
+async function waitForStatus(on, timeout = 5000) {
+  await on.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '', {
     timeout,
     polling: 20,
   });
-  return statusText();
+  return statusText(on);
 }
 
 // The answer typed key by key into the focused field, then Enter.
-async function typeLine(text) {
-  await page.keyboard.type(text);
-  await page.keyboard.press('Enter');
+async function typeLine(on, text) {
+  await on.keyboard.type(text);
+  await on.keyboard.press('Enter');
 }
 
 // Hands text to the field as a paste from the clipboard would.
-async function paste(text) {
-  await page.$eval(
+async function paste(on, text) {
+  await on.$eval(
     'input',
     (field, pasted) => {
       const data = new DataTransfer();
@@ -172,43 +162,48 @@ const samples = [
   },
 ];
 
+// Holds a sample dialogue on a page: the text field has the focus, each
+// answer is typed key by key once its prompt shows, and the transcript, as
+// text and as rendered, is exactly what a terminal would show.
+async function holdDialogue(on, sample) {
+  await choose(on, sample.name);
+  assert.equal(await on.evaluate(() => document.activeElement.tagName), 'INPUT');
+  for (const [prompt, answer] of sample.steps) {
+    await waitForEnd(on, prompt);
+    await typeLine(on, answer);
+  }
+  assert.match(await waitForStatus(on), /estado 0/);
+  assert.equal(await transcript(on), sample.shown);
+  assert.equal(await renderedTranscript(on), sample.shown);
+}
+
 for (const sample of samples) {
-  test(`${sample.name}: the README's dialogue, typed key by key`, async () => {
-    await choose(sample.name);
-    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
-    for (const [prompt, answer] of sample.steps) {
-      await waitForEnd(prompt);
-      await typeLine(answer);
-    }
-    assert.match(await waitForStatus(), /estado 0/);
-    assert.equal(await transcript(), sample.shown);
-    assert.equal(await renderedTranscript(), sample.shown);
-  });
+  test(`${sample.name}: the README's dialogue, typed key by key`, () => holdDialogue(page, sample));
 }
 
 test('Ctrl-D on an empty line ends the input: weightavg ends its list with status 1', async () => {
-  await choose('weightavg');
-  await waitForEnd('Introduzir o peso:\t');
-  await typeLine('70');
-  await waitForEnd('\nIntroduzir o peso:\t');
-  await typeLine('80');
-  await waitForEnd('80\nIntroduzir o peso:\t');
+  await choose(page, 'weightavg');
+  await waitForEnd(page, 'Introduzir o peso:\t');
+  await typeLine(page, '70');
+  await waitForEnd(page, '\nIntroduzir o peso:\t');
+  await typeLine(page, '80');
+  await waitForEnd(page, '80\nIntroduzir o peso:\t');
   await page.keyboard.down('Control');
   await page.keyboard.press('d');
   await page.keyboard.up('Control');
-  assert.match(await waitForStatus(), /estado 1/);
+  assert.match(await waitForStatus(page), /estado 1/);
   assert.equal(
-    await transcript(),
+    await transcript(page),
     'Introduzir o peso:\t70\nIntroduzir o peso:\t80\nIntroduzir o peso:\tMedia dos pesos introduzidos:\t75.000000',
   );
 });
 
 test('the button "Fim da entrada" ends the input too', async () => {
-  await choose('lettercount');
-  await waitForEnd('Introduza a string: ');
+  await choose(page, 'lettercount');
+  await waitForEnd(page, 'Introduza a string: ');
   await page.click('#end-input');
-  assert.match(await waitForStatus(), /estado 1/);
-  assert.equal(await transcript(), '\t\t\t --\\conta letras//-- \n\nIntroduza a string: \nAparece 0 vezes');
+  assert.match(await waitForStatus(page), /estado 1/);
+  assert.equal(await transcript(page), '\t\t\t --\\conta letras//-- \n\nIntroduza a string: \nAparece 0 vezes');
 });
 
 test('10,000 weights pasted at once are handed over in order, as if typed ahead', async () => {
@@ -217,60 +212,60 @@ test('10,000 weights pasted at once are handed over in order, as if typed ahead'
   weights += '-1\n';
   const prompt = 'Introduzir o peso:\t';
   const expected = prompt + weights + nodeOutput('weightavg', weights).slice(prompt.length);
-  await choose('weightavg');
-  await waitForEnd(prompt);
-  await paste(weights);
-  assert.match(await waitForStatus(20000), /estado 0/);
-  assert.equal(await transcript(), expected);
-  assert.equal(await renderedTranscript(), expected);
+  await choose(page, 'weightavg');
+  await waitForEnd(page, prompt);
+  await paste(page, weights);
+  assert.match(await waitForStatus(page, 20000), /estado 0/);
+  assert.equal(await transcript(page), expected);
+  assert.equal(await renderedTranscript(page), expected);
 });
 
 test('a paste without a line end stays in the field, and lines pasted into a line keep its start', async () => {
-  await choose('fivemeans');
-  await waitForEnd('Insira valor: ');
+  await choose(page, 'fivemeans');
+  await waitForEnd(page, 'Insira valor: ');
   await page.keyboard.type('1');
-  await paste('0\n20\n3');
-  await waitForEnd('Insira valor: 10\n20\nInsira valor: Insira valor: ');
+  await paste(page, '0\n20\n3');
+  await waitForEnd(page, 'Insira valor: 10\n20\nInsira valor: Insira valor: ');
   assert.equal(await page.$eval('input', (field) => field.value), '3');
-  await typeLine('0');
-  await typeLine('40');
-  await typeLine('50');
-  assert.match(await waitForStatus(), /estado 0/);
+  await typeLine(page, '0');
+  await typeLine(page, '40');
+  await typeLine(page, '50');
+  assert.match(await waitForStatus(page), /estado 0/);
   assert.equal(
-    await transcript(),
+    await transcript(page),
     'Insira valor: 10\n20\nInsira valor: Insira valor: 30\nInsira valor: 40\nInsira valor: 50\n' +
       'Media: 2.00\nMedia: 6.00\nMedia: 12.00\nMedia: 20.00\nMedia: 30.00\n',
   );
 });
 
 test('choosing another program mid-dialogue ends the first one cleanly', async () => {
-  await choose('weightavg');
-  await waitForEnd('Introduzir o peso:\t');
-  await typeLine('70');
-  await waitForEnd('70\nIntroduzir o peso:\t');
-  await choose('nextdate');
+  await choose(page, 'weightavg');
+  await waitForEnd(page, 'Introduzir o peso:\t');
+  await typeLine(page, '70');
+  await waitForEnd(page, '70\nIntroduzir o peso:\t');
+  await choose(page, 'nextdate');
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
-  await waitForEnd('Introduza a data (dd/mm/aaaa): ');
-  await typeLine('31/12/2023');
-  assert.match(await waitForStatus(), /estado 0/);
+  await waitForEnd(page, 'Introduza a data (dd/mm/aaaa): ');
+  await typeLine(page, '31/12/2023');
+  assert.match(await waitForStatus(page), /estado 0/);
   await new Promise((resolve) => setTimeout(resolve, 200)); // anything late would show by now
-  assert.equal(await transcript(), 'Introduza a data (dd/mm/aaaa): 31/12/2023\nData seguinte:  1/ 1/2024\n');
+  assert.equal(await transcript(page), 'Introduza a data (dd/mm/aaaa): 31/12/2023\nData seguinte:  1/ 1/2024\n');
   // And the one left behind can start again from the beginning.
-  await choose('weightavg');
-  await waitForEnd('Introduzir o peso:\t');
-  assert.equal(await transcript(), 'Introduzir o peso:\t');
+  await choose(page, 'weightavg');
+  await waitForEnd(page, 'Introduzir o peso:\t');
+  assert.equal(await transcript(page), 'Introduzir o peso:\t');
 });
 
 test('run again starts the same program anew; the keyboard alone reaches everything', async () => {
-  await choose('Idades');
-  await waitForEnd('Coloque a idade: \n');
-  await typeLine('5');
-  await waitForStatus();
+  await choose(page, 'Idades');
+  await waitForEnd(page, 'Coloque a idade: \n');
+  await typeLine(page, '5');
+  await waitForStatus(page);
   // The offer to run again has the focus: Enter takes it.
   await page.keyboard.press('Enter');
-  await waitForEnd('Coloque a idade: \n');
+  await waitForEnd(page, 'Coloque a idade: \n');
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
-  assert.equal(await statusText(), '');
+  assert.equal(await statusText(page), '');
   // Shift-Tab from the field leads back to the buttons of the programs.
   for (let i = 0; i < 20; i++) {
     const on = await page.evaluate(() => document.activeElement.dataset.program || '');
@@ -280,7 +275,7 @@ test('run again starts the same program anew; the keyboard alone reaches everyth
     await page.keyboard.up('Shift');
   }
   await page.keyboard.press('Enter');
-  await waitForEnd('Introduza a string: ');
+  await waitForEnd(page, 'Introduza a string: ');
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
 });
 
@@ -293,13 +288,19 @@ test('each program has a button named after it, with its question as description
 });
 
 test('English one click away, Portuguese back', async () => {
+  await choose(page, 'Idades');
+  await waitForEnd(page, 'Coloque a idade: \n');
+  await typeLine(page, '30');
+  assert.match(await waitForStatus(page), /estado 0/);
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'pt-PT');
   await page.click('#language');
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
   const question = await page.$eval('button[data-program="nextdate"] .question', (q) => q.textContent);
   assert.equal(question, 'Which date follows a given day?');
+  assert.match(await statusText(page), /status 0/);
   await page.click('#language');
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'pt-PT');
+  assert.match(await statusText(page), /estado 0/);
 });
 
 test('screenshots at 1280x800 and 360x740, light and dark', async () => {
@@ -310,10 +311,10 @@ test('screenshots at 1280x800 and 360x740, light and dark', async () => {
     await page.setViewport({ width, height });
     for (const scheme of ['light', 'dark']) {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-      await choose('vehicletax');
-      await waitForEnd('Tipo do veiculo: ');
-      await typeLine('7');
-      await waitForEnd('INVALIDO!\nTipo do veiculo: ');
+      await choose(page, 'vehicletax');
+      await waitForEnd(page, 'Tipo do veiculo: ');
+      await typeLine(page, '7');
+      await waitForEnd(page, 'INVALIDO!\nTipo do veiculo: ');
       await page.keyboard.type('2');
       const suffix = scheme === 'dark' ? '-dark' : '';
       await page.screenshot({ path: path.join(build, `screenshot-${width}x${height}${suffix}.png`) });
@@ -339,25 +340,7 @@ test('served by a web server, the page works the same', async () => {
     served.on('pageerror', (error) => errors.push(error.message));
     served.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
     await served.goto(`http://127.0.0.1:${server.address().port}/dialogos.html`);
-    await served.click('button[data-program="polygon"]');
-    await served.waitForFunction(
-      () => document.querySelector('[role="log"]').textContent === 'N. de lados: ',
-      { timeout: 5000, polling: 20 },
-    );
-    await served.keyboard.type('3\n');
-    await served.waitForFunction(
-      () => document.querySelector('[role="log"]').textContent.endsWith('Medida de cada lado: '),
-      { timeout: 5000, polling: 20 },
-    );
-    await served.keyboard.type('4\n');
-    await served.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '', {
-      timeout: 5000,
-      polling: 20,
-    });
-    assert.equal(
-      await served.$eval('[role="log"]', (log) => log.textContent),
-      'N. de lados: 3\nMedida de cada lado: 4\nTriangulo\nO seu perimetro e de 12\n',
-    );
+    await holdDialogue(served, samples.find((sample) => sample.name === 'polygon'));
     assert.deepEqual(errors, []);
   } finally {
     await served.close();
