@@ -59,7 +59,6 @@
   const encoder = new TextEncoder();
   let language = 'pt';
   let run = null; // the dialogue on screen
-  let lastStatus = null;
 
   // What the program writes goes to the screen once per frame: a long run of
   // output then costs one layout, not one for each write.
@@ -127,9 +126,9 @@
       wake: null,
       abandoned: false,
       decoder: new TextDecoder(),
+      status: undefined, // how it ended: its exit status, or null if it could not run
     };
     run = current;
-    lastStatus = null;
     clearTranscript();
     status.textContent = '';
     element('session-name').textContent = name;
@@ -204,11 +203,16 @@
     }
   }
 
+  function showStatus() {
+    const t = texts[language];
+    status.textContent = run.status === null ? t.failed : t.ended(run.status);
+  }
+
   function finish(ended, code) {
     ended.ended = true;
     showNow();
-    lastStatus = code;
-    status.textContent = code === null ? texts[language].failed : texts[language].ended(code);
+    ended.status = code;
+    showStatus();
     line.disabled = true;
     line.hidden = true;
     endInput.disabled = true;
@@ -275,8 +279,7 @@
     toggle.textContent = t.language;
     toggle.lang = language === 'pt' ? 'en' : 'pt-PT';
     line.setAttribute('aria-label', t.line);
-    if (status.textContent !== '')
-      status.textContent = lastStatus === null ? t.failed : t.ended(lastStatus);
+    if (run && run.status !== undefined) showStatus();
   }
   element('language').addEventListener('click', () => {
     language = language === 'pt' ? 'en' : 'pt';
