@@ -77,8 +77,64 @@
     const cut = text.lastIndexOf('\n') + 1;
     addLines(text.slice(0, cut));
     tail.data = text.slice(cut);
-    terminal.scrollTop = terminal.scrollHeight;
+    keepInView();
   }
+
+  // The line being answered and the text field stay in sight after every
+  // write: the terminal shows its end, and the page scrolls so that both
+  // stand inside the visible part of the screen (on a phone, the part above
+  // the on-screen keyboard). Once the program has ended, the status and the
+  // offer to run again do.
+  const visible = window.visualViewport;
+  function keepInView() {
+    terminal.scrollTop = terminal.scrollHeight;
+    if (session.hidden) return;
+    let top;
+    let bottom;
+    if (run && run.status === undefined) {
+      const field = line.getBoundingClientRect();
+      const last = lastLine().getBoundingClientRect();
+      const empty = last.width === 0 && last.height === 0; // nothing laid out
+      top = empty ? field.top : Math.min(last.top, field.top);
+      bottom = empty ? field.bottom : Math.max(last.bottom, field.bottom);
+    } else {
+      top = status.getBoundingClientRect().top;
+      bottom = again.getBoundingClientRect().bottom;
+    }
+    const viewTop = visible ? visible.offsetTop : 0;
+    const viewBottom = viewTop + (visible ? visible.height : window.innerHeight);
+    const margin = 8;
+    if (bottom + margin > viewBottom) window.scrollBy(0, bottom + margin - viewBottom);
+    else if (top - margin < viewTop) window.scrollBy(0, top - margin - viewTop);
+  }
+  // The transcript's last line that holds text, with the field if it is
+  // on it.
+  function lastLine() {
+    const range = document.createRange();
+    if (tail.data !== '' || block === null) {
+      range.selectNodeContents(tail);
+      return range;
+    }
+    const text = block.firstChild;
+    const end = text.data.length - 1; // its line end
+    range.setStart(text, text.data.lastIndexOf('\n', end - 1) + 1);
+    range.setEnd(text, end);
+    return range;
+  }
+  // The height that an on-screen keyboard takes from the window.
+  function measureView() {
+    const height = visible ? visible.height : window.innerHeight;
+    const root = document.documentElement.style;
+    root.setProperty('--visible-height', height + 'px');
+    root.setProperty('--keyboard', Math.max(0, window.innerHeight - height) + 'px');
+  }
+  if (visible) {
+    visible.addEventListener('resize', () => {
+      measureView();
+      keepInView();
+    });
+  }
+  measureView();
 
   // Whole lines stand in blocks of a few thousand, each laid out on its own,
   // so that a transcript of a hundred thousand lines stays quick; the line
@@ -133,6 +189,7 @@
     status.textContent = '';
     element('session-name').textContent = name;
     session.hidden = false;
+    document.body.classList.add('running');
     again.hidden = true;
     endInput.disabled = false;
     line.disabled = false;
@@ -140,7 +197,8 @@
     line.value = '';
     for (const button of document.querySelectorAll('#programs button'))
       button.setAttribute('aria-pressed', String(button.dataset.program === name));
-    line.focus();
+    line.focus({ preventScroll: true });
+    keepInView();
 
     function take(bytes) {
       let got = 0;
@@ -217,7 +275,8 @@
     line.hidden = true;
     endInput.disabled = true;
     again.hidden = false;
-    again.focus();
+    again.focus({ preventScroll: true });
+    keepInView();
   }
 
   // Enter hands over the line with its line end; Ctrl-D hands over what is
@@ -287,26 +346,24 @@
   });
 
   const list = element('programs');
+  // Each program is a card: a button named after it (its visible text is its
+  // name) and its question beside it, which describes it. The button's
+  // pressable area covers the whole card.
   programs.forEach(([name], index) => {
     const item = document.createElement('li');
     const button = document.createElement('button');
     button.type = 'button';
+    button.className = 'name';
     button.dataset.program = name;
     button.setAttribute('aria-pressed', 'false');
-    const title = document.createElement('span');
-    title.className = 'name';
-    title.textContent = name;
+    button.textContent = name;
     const question = document.createElement('span');
     question.className = 'question';
     question.dataset.index = String(index);
-    // Named after the program; the question describes it.
-    title.id = 'name-' + name;
     question.id = 'question-' + name;
-    button.setAttribute('aria-labelledby', title.id);
     button.setAttribute('aria-describedby', question.id);
-    button.append(title, question);
     button.addEventListener('click', () => start(name));
-    item.append(button);
+    item.append(button, question);
     list.append(item);
   });
   translate();

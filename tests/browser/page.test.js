@@ -1,16 +1,22 @@
-// The page in a real browser (headless Chromium): dialogues typed key by key,
-// the end of the input, pasted lines, switching programs, no network, and
-// screenshots to look at. DIALOGOS_PAGE names the page and DIALOGOS_BIN the
-// folder of the same programs for Node, whose output the transcripts must
-// hold byte for byte.
+// The page in a real browser, the same tests in each engine: DIALOGOS_ENGINE
+// names it (chromium, firefox or webkit; engines/ holds a driver for each).
+// Dialogues typed key by key, the end of the input, pasted lines, switching
+// programs, the texts in both languages, phone-sized screens with an
+// on-screen keyboard's height taken off, an accessibility audit, no network,
+// and screenshots to look at. DIALOGOS_PAGE names the page and DIALOGOS_BIN
+// the folder of the same programs for Node, whose output the transcripts
+// must hold byte for byte. A test that an engine cannot run is skipped, with
+// the reason in its name's place in the report.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const chromium = require('./chromium.js');
 
+const engine = require(`./engines/${process.env.DIALOGOS_ENGINE || 'chromium'}.js`);
 const pagePath =
   process.env.DIALOGOS_PAGE || path.resolve(__dirname, '../../build/web/dialogos.html');
 const build = path.dirname(pagePath); // where the screenshots go
@@ -18,36 +24,56 @@ const bin = process.env.DIALOGOS_BIN || path.join(build, 'bin');
 const pageUrl = pathToFileURL(pagePath).href;
 
 let browser;
-let page;
-let outsideRequests = [];
-let consoleErrors = [];
+let page; // opened from disk, as a user who saved it opens it
 
 before(async () => {
-  browser = await chromium.launch();
+  browser = await engine.launch();
   page = await browser.newPage();
-  // Nothing but the page itself may be asked for.
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url() === pageUrl) return request.continue();
-    outsideRequests.push(request.url());
-    return request.abort();
-  });
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warn') consoleErrors.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleErrors.push(error.message));
-  await page.setViewport({ width: 1280, height: 800 });
+  await page.resize(1280, 800);
   await page.goto(pageUrl);
+  console.log(`# ${engine.name}: ${await browser.version()}`);
 });
 
 after(async () => {
   if (browser) await browser.close();
 });
 
-const transcript = (on) => on.$eval('[role="log"]', (log) => log.textContent);
+// A test that needs what the engine's driver lacks is skipped, saying so.
+const unless = (feature, reason) =>
+  engine.features.includes(feature) ? {} : { skip: `${engine.name}: ${reason}` };
+
+// A page of its own, opened from disk, closed afterwards.
+async function withPage(use, { width = 1280, height = 800, mobile = false, url = pageUrl } = {}) {
+  const own = await browser.newPage();
+  try {
+    await own.resize(width, height, { mobile });
+    await own.goto(url);
+    return await use(own);
+  } finally {
+    await own.close();
+  }
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const transcript = (on) => on.evaluate(() => document.querySelector('[role="log"]').textContent);
 // The text as rendered (what copying takes) is the same as the transcript's.
-const renderedTranscript = (on) => on.$eval('[role="log"]', (log) => log.innerText);
-const statusText = (on) => on.$eval('[role="status"]', (s) => s.textContent);
+const renderedTranscript = (on) =>
+  on.evaluate(() => document.querySelector('[role="log"]').innerText);
+const statusText = (on) => on.evaluate(() => document.querySelector('[role="status"]').textContent);
+const fieldValue = (on) => on.evaluate(() => document.getElementById('line').value);
+const focused = (on) => on.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+
+// Polls fn in the page until it returns something true; fails with what
+// describe() says of the page then.
+async function waitUntil(on, fn, args, { timeout = 5000, describe } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await on.evaluate(fn, ...args);
+    if (value) return value;
+    if (Date.now() > end) assert.fail(describe ? await describe() : 'timed out');
+    await pause(20);
+  }
+}
 
 async function choose(on, name) {
   await on.click(`button[data-program="${name}"]`);
@@ -55,45 +81,36 @@ async function choose(on, name) {
 
 // Waits until the transcript ends with text (a prompt the program must show
 // before it waits), or fails saying what it holds.
-async function waitForEnd(on, text, timeout = 5000) {
-  try {
-    await on.waitForFunction(
-      (t) => document.querySelector('[role="log"]').textContent.endsWith(t),
-      { timeout, polling: 20 },
-      text,
-    );
-  } catch (error) {
-    assert.fail(`the transcript never ended with ${JSON.stringify(text)}: ${JSON.stringify(await transcript(on))}`);
-  }
+function waitForEnd(on, text, timeout = 5000) {
+  return waitUntil(
+    on,
+    (t) => document.querySelector('[role="log"]').textContent.endsWith(t),
+    [text],
+    {
+      timeout,
+      describe: async () =>
+        `the transcript never ended with ${JSON.stringify(text)}: ${JSON.stringify(await transcript(on))}`,
+    },
+  );
 }
 
-async function waitForStatus(on, timeout = 5000) {
-  await on.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '', {
+function waitForStatus(on, timeout = 5000) {
+  return waitUntil(on, () => document.querySelector('[role="status"]').textContent, [], {
     timeout,
-    polling: 20,
+    describe: async () => `no status; the transcript: ${JSON.stringify(await transcript(on))}`,
   });
-  return statusText(on);
 }
 
 // The answer typed key by key into the focused field, then Enter.
 async function typeLine(on, text) {
-  await on.keyboard.type(text);
-  await on.keyboard.press('Enter');
+  await on.type(text);
+  await on.press('Enter');
 }
 
-// Hands text to the field as a paste from the clipboard would.
-async function paste(on, text) {
-  await on.$eval(
-    'input',
-    (field, pasted) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', pasted);
-      field.dispatchEvent(
-        new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }),
-      );
-    },
-    text,
-  );
+async function chord(on, modifiers, key) {
+  for (const modifier of modifiers) await on.down(modifier);
+  await on.press(key);
+  for (const modifier of [...modifiers].reverse()) await on.up(modifier);
 }
 
 // What the Node program writes for input: the page's programs must write
@@ -105,6 +122,21 @@ function nodeOutput(name, input) {
     return error.stdout; // a status other than 0
   }
 }
+
+const sentences = {
+  pt: {
+    0: 'O programa terminou com sucesso (estado 0).',
+    1: 'O programa terminou com o estado 1: uma resposta não era um número, ou a entrada acabou antes.',
+    3: 'O programa terminou com o estado 3.',
+    failed: 'O programa não pôde correr neste navegador.',
+  },
+  en: {
+    0: 'The program ended successfully (status 0).',
+    1: 'The program ended with status 1: an answer was not a number, or the input ended first.',
+    3: 'The program ended with status 3.',
+    failed: 'The program could not run in this browser.',
+  },
+};
 
 // The sample dialogues of the README: each answer is typed once its prompt
 // shows, and the transcript is what a terminal would show.
@@ -161,25 +193,68 @@ const samples = [
     shown: '\t\t\t --\\conta letras//-- \n\nIntroduza a string:   aAbA\n\nAparece 3 vezes',
   },
 ];
+const sample = (name) => samples.find((s) => s.name === name);
 
 // Holds a sample dialogue on a page: the text field has the focus, each
-// answer is typed key by key once its prompt shows, and the transcript, as
-// text and as rendered, is exactly what a terminal would show.
-async function holdDialogue(on, sample) {
-  await choose(on, sample.name);
-  assert.equal(await on.evaluate(() => document.activeElement.tagName), 'INPUT');
-  for (const [prompt, answer] of sample.steps) {
+// answer is typed key by key once its prompt shows (check runs then), and
+// the transcript, as text and as rendered, is exactly what a terminal would
+// show.
+async function holdDialogue(on, { name, steps, shown }, check = async () => {}) {
+  await choose(on, name);
+  assert.equal(await focused(on), 'line');
+  for (const [prompt, answer] of steps) {
     await waitForEnd(on, prompt);
+    await check();
     await typeLine(on, answer);
   }
-  assert.match(await waitForStatus(on), /estado 0/);
-  assert.equal(await transcript(on), sample.shown);
-  assert.equal(await renderedTranscript(on), sample.shown);
+  assert.equal(await waitForStatus(on), sentences.pt[0]);
+  assert.equal(await transcript(on), shown);
+  assert.equal(await renderedTranscript(on), shown);
 }
 
-for (const sample of samples) {
-  test(`${sample.name}: the README's dialogue, typed key by key`, () => holdDialogue(page, sample));
+for (const s of samples) {
+  test(`${s.name}: the README's dialogue, typed key by key`, () => holdDialogue(page, s));
 }
+
+test('before a choice the session is hidden; a choice presses its button alone and names the log', async () => {
+  await withPage(async (fresh) => {
+    assert.deepEqual(
+      await fresh.evaluate(() => [
+        document.getElementById('session').hidden,
+        [...document.querySelectorAll('#programs button')].map((b) => b.getAttribute('aria-pressed')),
+      ]),
+      [true, Array(7).fill('false')],
+    );
+    await choose(fresh, 'polygon');
+    await waitForEnd(fresh, 'N. de lados: ');
+    await fresh.type('12'); // typed, never sent
+    await choose(fresh, 'fivemeans');
+    await waitForEnd(fresh, 'Insira valor: ');
+    assert.deepEqual(
+      await fresh.evaluate(() => {
+        const log = document.querySelector('[role="log"]');
+        return {
+          session: document.getElementById('session').hidden,
+          pressed: [...document.querySelectorAll('#programs button[aria-pressed="true"]')].map(
+            (b) => b.dataset.program,
+          ),
+          heading: document.querySelector('#session h2').textContent,
+          logName: document.getElementById(log.getAttribute('aria-labelledby')).textContent,
+          field: document.getElementById('line').value,
+          again: document.getElementById('again').hidden,
+        };
+      }),
+      {
+        session: false,
+        pressed: ['fivemeans'],
+        heading: 'fivemeans',
+        logName: 'fivemeans',
+        field: '',
+        again: true,
+      },
+    );
+  });
+});
 
 test('Ctrl-D on an empty line ends the input: weightavg ends its list with status 1', async () => {
   await choose(page, 'weightavg');
@@ -188,53 +263,122 @@ test('Ctrl-D on an empty line ends the input: weightavg ends its list with statu
   await waitForEnd(page, '\nIntroduzir o peso:\t');
   await typeLine(page, '80');
   await waitForEnd(page, '80\nIntroduzir o peso:\t');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('d');
-  await page.keyboard.up('Control');
-  assert.match(await waitForStatus(page), /estado 1/);
+  await chord(page, ['Control'], 'd');
+  assert.equal(await waitForStatus(page), sentences.pt[1]);
   assert.equal(
     await transcript(page),
     'Introduzir o peso:\t70\nIntroduzir o peso:\t80\nIntroduzir o peso:\tMedia dos pesos introduzidos:\t75.000000',
   );
 });
 
-test('the button "Fim da entrada" ends the input too', async () => {
+test('Ctrl-D after text hands it over without a line end; Ctrl-Alt-D ends nothing', async () => {
+  await choose(page, 'lettercount');
+  await waitForEnd(page, 'Introduza a string: ');
+  await page.type('ab');
+  await chord(page, ['Control'], 'd');
+  await waitForEnd(page, 'Introduza a string: ab');
+  assert.equal(await fieldValue(page), '');
+  await page.type('c');
+  await chord(page, ['Control', 'Alt'], 'd'); // AltGr-D on many keyboards
+  await pause(200);
+  assert.equal(await statusText(page), '');
+  assert.equal(await transcript(page), '\t\t\t --\\conta letras//-- \n\nIntroduza a string: ab');
+  await page.press('Enter');
+  assert.equal(await waitForStatus(page), sentences.pt[0]);
+  assert.ok((await transcript(page)).endsWith('Introduza a string: abc\n\nAparece 1 vezes'));
+});
+
+test('the button "Fim da entrada" hands over what is typed, then ends the input', async () => {
   await choose(page, 'lettercount');
   await waitForEnd(page, 'Introduza a string: ');
   await page.click('#end-input');
-  assert.match(await waitForStatus(page), /estado 1/);
+  assert.equal(await waitForStatus(page), sentences.pt[1]);
   assert.equal(await transcript(page), '\t\t\t --\\conta letras//-- \n\nIntroduza a string: \nAparece 0 vezes');
+  await choose(page, 'lettercount');
+  await waitForEnd(page, 'Introduza a string: ');
+  await page.type('xXy');
+  await page.click('#end-input');
+  assert.equal(await waitForStatus(page), sentences.pt[0]);
+  assert.equal(await transcript(page), '\t\t\t --\\conta letras//-- \n\nIntroduza a string: xXy\nAparece 2 vezes');
 });
 
-test('10,000 weights pasted at once are handed over in order, as if typed ahead', async () => {
+test('a paste without a line end stays in the field and waits for Enter', async () => {
+  await choose(page, 'nextdate');
+  await waitForEnd(page, 'Introduza a data (dd/mm/aaaa): ');
+  await page.paste('28/2/2023');
+  await pause(200);
+  assert.equal(await fieldValue(page), '28/2/2023');
+  assert.equal(await transcript(page), 'Introduza a data (dd/mm/aaaa): ');
+  assert.equal(await statusText(page), '');
+  await page.press('Enter');
+  assert.equal(await waitForStatus(page), sentences.pt[0]);
+  assert.equal(await transcript(page), sample('nextdate').shown);
+});
+
+// Lines pasted into a partly typed line keep its start and replace what is
+// selected; line ends of any system split the lines alike; what follows the
+// last line end stays in the field.
+const pastes = [
+  ['LF', '0\n20\n3'],
+  ['CR', '0\r20\r3'],
+  ['CR-LF', '0\r\n20\r\n3'],
+];
+for (const [ends, pasted] of pastes) {
+  test(`lines pasted into a line, with ${ends} line ends, go over in order`, async () => {
+    await choose(page, 'fivemeans');
+    await waitForEnd(page, 'Insira valor: ');
+    await page.type('19');
+    await page.press('Backspace');
+    await page.type('99');
+    // "1[99]": the two nines selected, then replaced by the paste.
+    await page.evaluate(() => document.getElementById('line').setSelectionRange(1, 3));
+    await page.paste(pasted);
+    await waitForEnd(page, 'Insira valor: 10\n20\nInsira valor: Insira valor: ');
+    assert.equal(await fieldValue(page), '3');
+    await typeLine(page, '0');
+    await typeLine(page, '40');
+    await typeLine(page, '50');
+    assert.equal(await waitForStatus(page), sentences.pt[0]);
+    assert.equal(
+      await transcript(page),
+      'Insira valor: 10\n20\nInsira valor: Insira valor: 30\nInsira valor: 40\nInsira valor: 50\n' +
+        'Media: 2.00\nMedia: 6.00\nMedia: 12.00\nMedia: 20.00\nMedia: 30.00\n',
+    );
+  });
+}
+
+// More than the program reads at once (64 KiB), in one paste: all of it
+// arrives, in order, and the page shows what the Node program writes.
+test('a paste of over 64 KiB arrives whole and in order; the terminal shows its end', async () => {
   let weights = '';
-  for (let i = 0; i < 10000; i++) weights += `${50 + (i * 7) % 50}.${i % 10}\n`;
+  for (let i = 0; i < 7000; i++) weights += `${50 + ((i * 7) % 50)}.00000${i % 10}\n`;
   weights += '-1\n';
+  assert.ok(weights.length > 65536);
   const prompt = 'Introduzir o peso:\t';
   const expected = prompt + weights + nodeOutput('weightavg', weights).slice(prompt.length);
   await choose(page, 'weightavg');
   await waitForEnd(page, prompt);
-  await paste(page, weights);
-  assert.match(await waitForStatus(page, 20000), /estado 0/);
+  await page.paste(weights);
+  assert.equal(await waitForStatus(page, 30000), sentences.pt[0]);
   assert.equal(await transcript(page), expected);
   assert.equal(await renderedTranscript(page), expected);
+  const [top, height, scrolled] = await page.evaluate(() => {
+    const terminal = document.getElementById('terminal');
+    return [terminal.scrollTop, terminal.clientHeight, terminal.scrollHeight];
+  });
+  assert.ok(scrolled > height * 10, 'the output is long');
+  assert.ok(top + height >= scrolled - 2, `the terminal shows ${top + height} of ${scrolled}`);
 });
 
-test('a paste without a line end stays in the field, and lines pasted into a line keep its start', async () => {
+test('lines typed ahead while the program computes arrive in order', async () => {
   await choose(page, 'fivemeans');
   await waitForEnd(page, 'Insira valor: ');
-  await page.keyboard.type('1');
-  await paste(page, '0\n20\n3');
-  await waitForEnd(page, 'Insira valor: 10\n20\nInsira valor: Insira valor: ');
-  assert.equal(await page.$eval('input', (field) => field.value), '3');
-  await typeLine(page, '0');
-  await typeLine(page, '40');
-  await typeLine(page, '50');
-  assert.match(await waitForStatus(page), /estado 0/);
+  await page.type('1\n2\n3\n4\n5\n'); // no waiting for the prompts
+  assert.equal(await waitForStatus(page), sentences.pt[0]);
+  // Prompts and echoes interleave as the timing falls; the rest may not.
   assert.equal(
-    await transcript(page),
-    'Insira valor: 10\n20\nInsira valor: Insira valor: 30\nInsira valor: 40\nInsira valor: 50\n' +
-      'Media: 2.00\nMedia: 6.00\nMedia: 12.00\nMedia: 20.00\nMedia: 30.00\n',
+    (await transcript(page)).replaceAll('Insira valor: ', ''),
+    '1\n2\n3\n4\n5\nMedia: 0.20\nMedia: 0.60\nMedia: 1.20\nMedia: 2.00\nMedia: 3.00\n',
   );
 });
 
@@ -244,11 +388,11 @@ test('choosing another program mid-dialogue ends the first one cleanly', async (
   await typeLine(page, '70');
   await waitForEnd(page, '70\nIntroduzir o peso:\t');
   await choose(page, 'nextdate');
-  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
+  assert.equal(await focused(page), 'line');
   await waitForEnd(page, 'Introduza a data (dd/mm/aaaa): ');
   await typeLine(page, '31/12/2023');
-  assert.match(await waitForStatus(page), /estado 0/);
-  await new Promise((resolve) => setTimeout(resolve, 200)); // anything late would show by now
+  assert.equal(await waitForStatus(page), sentences.pt[0]);
+  await pause(200); // anything late would show by now
   assert.equal(await transcript(page), 'Introduza a data (dd/mm/aaaa): 31/12/2023\nData seguinte:  1/ 1/2024\n');
   // And the one left behind can start again from the beginning.
   await choose(page, 'weightavg');
@@ -261,94 +405,455 @@ test('run again starts the same program anew; the keyboard alone reaches everyth
   await waitForEnd(page, 'Coloque a idade: \n');
   await typeLine(page, '5');
   await waitForStatus(page);
+  assert.equal(await page.evaluate(() => document.getElementById('again').hidden), false);
   // The offer to run again has the focus: Enter takes it.
-  await page.keyboard.press('Enter');
+  assert.equal(await focused(page), 'again');
+  await page.press('Enter');
   await waitForEnd(page, 'Coloque a idade: \n');
-  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
+  assert.equal(await focused(page), 'line');
   assert.equal(await statusText(page), '');
+  assert.equal(await page.evaluate(() => document.getElementById('again').hidden), true);
   // Shift-Tab from the field leads back to the buttons of the programs.
   for (let i = 0; i < 20; i++) {
     const on = await page.evaluate(() => document.activeElement.dataset.program || '');
     if (on === 'lettercount') break;
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('Tab');
-    await page.keyboard.up('Shift');
+    await chord(page, ['Shift'], 'Tab');
   }
-  await page.keyboard.press('Enter');
+  await page.press('Enter');
   await waitForEnd(page, 'Introduza a string: ');
-  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
+  assert.equal(await focused(page), 'line');
 });
+
+// Every text the page itself shows or names, in each language, accents and
+// all: the page is read as UTF-8 when opened from disk.
+const questions = {
+  pt: [
+    'Que data se segue a um dia?',
+    'Quanto custa o selo de um veículo?',
+    'A que grupo pertence uma idade?',
+    'Qual é a média dos pesos de 60 ou mais?',
+    'Que médias dão cinco valores?',
+    'Que figura tem tantos lados?',
+    'Quantas vezes aparece o primeiro carácter?',
+  ],
+  en: [
+    'Which date follows a given day?',
+    'What is the tax on a vehicle?',
+    'Which age group does an age belong to?',
+    'What is the mean of the weights of 60 or more?',
+    'Which means do five values give?',
+    'Which figure has that many sides?',
+    'How often does the first character occur?',
+  ],
+};
+const pageTexts = {
+  pt: {
+    lang: 'pt-PT',
+    title: 'Diálogos',
+    heading: 'Diálogos',
+    intro: 'Sete pequenos programas que respondem a perguntas do dia a dia. Escolha um:',
+    help: 'Escreva onde está o cursor e prima Enter. Ctrl-D numa linha vazia termina a entrada.',
+    endInput: 'Fim da entrada',
+    again: 'Correr de novo',
+    field: 'Resposta ao programa',
+    toggle: ['English', 'en'],
+    questions: questions.pt,
+  },
+  en: {
+    lang: 'en',
+    title: 'Dialogos',
+    heading: 'Dialogos',
+    intro: 'Seven small programs that answer everyday questions, in Portuguese. Choose one:',
+    help: 'Type where the cursor is and press Enter. Ctrl-D on an empty line ends the input.',
+    endInput: 'End of input',
+    again: 'Run again',
+    field: 'Answer to the program',
+    toggle: ['Português', 'pt-PT'],
+    questions: questions.en,
+  },
+};
+const shownTexts = (on) =>
+  on.evaluate(() => {
+    const text = (selector) => document.querySelector(selector).textContent;
+    const toggle = document.getElementById('language');
+    return {
+      lang: document.documentElement.lang,
+      title: document.title,
+      heading: text('h1'),
+      intro: text('[data-text="intro"]'),
+      help: text('#help'),
+      endInput: text('#end-input'),
+      again: text('#again'),
+      field: document.getElementById('line').getAttribute('aria-label'),
+      toggle: [toggle.textContent, toggle.lang],
+      questions: [...document.querySelectorAll('#programs button')].map(
+        (b) => document.getElementById(b.getAttribute('aria-describedby')).textContent,
+      ),
+    };
+  });
+
+test('every text in Portuguese, in English one click away, and in Portuguese back', async () => {
+  await withPage(async (fresh) => {
+    await choose(fresh, 'Idades');
+    await waitForEnd(fresh, 'Coloque a idade: \n');
+    assert.deepEqual(await shownTexts(fresh), pageTexts.pt);
+    // While the program waits there is no status, in either language.
+    await fresh.click('#language');
+    assert.deepEqual(await shownTexts(fresh), pageTexts.en);
+    assert.equal(await statusText(fresh), '');
+    await fresh.click('#line');
+    await typeLine(fresh, '30');
+    assert.equal(await waitForStatus(fresh), sentences.en[0]);
+    await fresh.click('#language');
+    assert.deepEqual(await shownTexts(fresh), pageTexts.pt);
+    assert.equal(await statusText(fresh), sentences.pt[0]);
+    await fresh.click('#language');
+    assert.equal(await statusText(fresh), sentences.en[0]);
+  });
+});
+
+// How a run ends, said in words in each language: by the program's status,
+// or, when it could not start or failed on the way, that it could not run.
+// The ones no real program gives come from stand-ins for a program's module.
+const endings = [
+  { how: 'status 0', status: 0, program: 'Idades', input: '30' },
+  { how: 'status 1', status: 1, program: 'Idades', input: 'x' },
+  { how: 'another status', status: 3, standIn: 'exit' },
+  { how: 'a program that cannot start', status: 'failed', standIn: 'throw' },
+  { how: 'a program that fails mid-run', status: 'failed', standIn: 'reject' },
+];
+for (const ending of endings) {
+  test(`the status in words, in both languages: ${ending.how}`, async () => {
+    await withPage(async (fresh) => {
+      let program = ending.program;
+      if (ending.standIn) {
+        program = 'polygon';
+        await fresh.evaluate((kind) => {
+          window.dialogosPrograms.polygon = ({ host, quit }) => {
+            if (kind === 'throw') throw new Error('no WebAssembly here (a stand-in)');
+            return {
+              ready: Promise.resolve(),
+              async ccall() {
+                host.write(1, new TextEncoder().encode('? '));
+                await host.read(new Uint8Array(16));
+                if (kind === 'reject') throw new Error('out of memory (a stand-in)');
+                return 3;
+              },
+              _exit: quit,
+            };
+          };
+        }, ending.standIn);
+      }
+      await choose(fresh, program);
+      if (ending.standIn !== 'throw') {
+        await waitForEnd(fresh, ending.program ? 'Coloque a idade: \n' : '? ');
+        await typeLine(fresh, ending.input || '');
+      }
+      assert.equal(await waitForStatus(fresh), sentences.pt[ending.status]);
+      await fresh.click('#language');
+      assert.equal(await statusText(fresh), sentences.en[ending.status]);
+      assert.equal(await fresh.evaluate(() => document.getElementById('again').hidden), false);
+    });
+  });
+}
 
 test('each program has a button named after it, with its question as description', async () => {
-  for (const { name } of samples) {
-    const button = await page.$(`aria/${name}[role="button"]`);
-    assert.ok(button, `no button named ${name}`);
-    assert.equal(await button.evaluate((b) => b.dataset.program), name);
-  }
+  const buttons = await page.evaluate(() => {
+    const list = document.getElementById('programs');
+    return {
+      list: list.tagName,
+      items: list.querySelectorAll(':scope > li').length,
+      role: list.getAttribute('role'), // kept by Safari's screen reader without bullets
+      buttons: [...list.querySelectorAll('li > button')].map((b) => [
+        b.dataset.program,
+        b.textContent,
+        document.getElementById(b.getAttribute('aria-describedby')).textContent,
+      ]),
+    };
+  });
+  assert.deepEqual(buttons, {
+    list: 'UL',
+    items: 7,
+    role: 'list',
+    buttons: samples.map((s, i) => [s.name, s.name, questions.pt[i]]),
+  });
 });
 
-test('English one click away, Portuguese back', async () => {
-  await choose(page, 'Idades');
-  await waitForEnd(page, 'Coloque a idade: \n');
-  await typeLine(page, '30');
-  assert.match(await waitForStatus(page), /estado 0/);
-  assert.equal(await page.evaluate(() => document.documentElement.lang), 'pt-PT');
-  await page.click('#language');
-  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
-  const question = await page.$eval('button[data-program="nextdate"] .question', (q) => q.textContent);
-  assert.equal(question, 'Which date follows a given day?');
-  assert.match(await statusText(page), /status 0/);
-  await page.click('#language');
-  assert.equal(await page.evaluate(() => document.documentElement.lang), 'pt-PT');
-  assert.match(await statusText(page), /estado 0/);
+test(
+  "the accessibility tree: a list of seven named, described buttons, and the log named after its program",
+  unless('accessibility', 'the driver cannot read the accessibility tree'),
+  async () => {
+    await choose(page, 'weightavg');
+    await waitForEnd(page, 'Introduzir o peso:\t');
+    const tree = await page.accessibility();
+    const all = [];
+    (function walk(node) {
+      all.push(node);
+      for (const child of node.children || []) walk(child);
+    })(tree);
+    const lists = all.filter((n) => n.role === 'list');
+    assert.equal(lists.length, 1);
+    const buttons = [];
+    (function walk(node) {
+      if (node.role === 'button') buttons.push([node.name, node.description]);
+      for (const child of node.children || []) walk(child);
+    })(lists[0]);
+    assert.deepEqual(
+      buttons,
+      samples.map((s, i) => [s.name, questions.pt[i]]),
+    );
+    const logs = all.filter((n) => n.role === 'log');
+    assert.deepEqual(
+      logs.map((n) => n.name),
+      ['weightavg'],
+    );
+  },
+);
+
+// The transcript is a terminal's: a monospace font, every blank and tab kept,
+// tab stops every 8 columns.
+test('the transcript is set as a terminal sets it', async () => {
+  const style = await page.evaluate(() => {
+    const log = document.querySelector('[role="log"]');
+    const s = getComputedStyle(log);
+    // Lines of their own in the transcript: eight narrow letters, eight wide
+    // ones, and a tab from the line's start.
+    const width = (text, from, to) => {
+      const probe = document.createElement('div');
+      probe.textContent = text;
+      log.append(probe);
+      const range = document.createRange();
+      range.setStart(probe.firstChild, from);
+      range.setEnd(probe.firstChild, to);
+      const box = range.getBoundingClientRect();
+      const start = probe.getBoundingClientRect().left;
+      probe.remove();
+      return [box.width, box.left - start];
+    };
+    const [narrow] = width('iiiiiiii', 0, 8);
+    const [wide] = width('MMMMMMMM', 0, 8);
+    const [, tab] = width('\tx', 1, 2);
+    return {
+      whiteSpace: s.whiteSpace,
+      tabSize: s.tabSize,
+      sameWidth: Math.abs(narrow - wide) < 0.5,
+      tabIsEight: Math.abs(tab - wide) < 0.5,
+    };
+  });
+  assert.deepEqual(style, { whiteSpace: 'pre-wrap', tabSize: '8', sameWidth: true, tabIsEight: true });
 });
 
-test('screenshots at 1280x800 and 360x740, light and dark', async () => {
-  for (const [width, height] of [
-    [1280, 800],
-    [360, 740],
-  ]) {
-    await page.setViewport({ width, height });
-    for (const scheme of ['light', 'dark']) {
-      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
-      await choose(page, 'vehicletax');
-      await waitForEnd(page, 'Tipo do veiculo: ');
-      await typeLine(page, '7');
-      await waitForEnd(page, 'INVALIDO!\nTipo do veiculo: ');
-      await page.keyboard.type('2');
-      const suffix = scheme === 'dark' ? '-dark' : '';
-      await page.screenshot({ path: path.join(build, `screenshot-${width}x${height}${suffix}.png`) });
+// A phone's answers are the program's: no capitals, corrections or
+// suggestions put in by the keyboard.
+test('the field keeps a phone keyboard from changing the answers', async () => {
+  assert.deepEqual(
+    await page.evaluate(() => {
+      const field = document.getElementById('line');
+      return ['autocapitalize', 'autocorrect', 'spellcheck', 'autocomplete'].map((a) => field.getAttribute(a));
+    }),
+    ['off', 'off', 'false', 'off'],
+  );
+});
+
+// On a phone (and any small screen) the line being answered and the field
+// stand inside the visible part of the screen after every prompt, also once
+// an on-screen keyboard has taken its height; the other programs and "Fim da
+// entrada" stay within reach.
+const inView = (on) =>
+  on.evaluate(() => {
+    const log = document.querySelector('[role="log"]');
+    const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+    let last = null;
+    let at = 0;
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const text = node.data.replace(/\n+$/, '');
+      if (text !== '') {
+        last = node;
+        at = text.lastIndexOf('\n') + 1;
+      }
     }
-    // Nothing is wider than the window.
-    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true);
+    const range = document.createRange();
+    range.setStart(last, at);
+    range.setEnd(last, last.data.replace(/\n+$/, '').length);
+    const boxes = [...range.getClientRects(), document.activeElement.getBoundingClientRect()];
+    const view = window.visualViewport;
+    const left = view ? view.offsetLeft : 0;
+    const top = view ? view.offsetTop : 0;
+    const right = left + (view ? view.width : innerWidth);
+    const bottom = top + (view ? view.height : innerHeight);
+    const outside = boxes.filter((b) => b.top < top - 0.5 || b.bottom > bottom + 0.5 || b.left < left - 0.5 || b.right > right + 0.5);
+    return {
+      focused: document.activeElement.id,
+      outside: outside.map((b) => [b.left, b.top, b.right, b.bottom].map(Math.round)),
+      view: [left, top, right, bottom].map(Math.round),
+      line: range.toString(),
+    };
+  });
+
+async function assertInView(on, when) {
+  const seen = await inView(on);
+  assert.equal(seen.focused, 'line', when);
+  assert.deepEqual(seen.outside, [], `${when}: "${seen.line}" or the field outside ${seen.view}`);
+}
+
+const phones = [
+  [390, 844],
+  [360, 640],
+  [320, 480],
+];
+for (const [width, height] of phones) {
+  for (const touch of [false, true]) {
+    if (touch && !engine.features.includes('touch')) continue;
+    const keyboard = Math.round(height / 2); // what is left above a keyboard
+    test(
+      `${width}x${height}${touch ? ', touch only' : ''}: the line answered and the field in view, ` +
+        `also with ${height - keyboard} px taken by a keyboard`,
+      width < engine.narrowest
+        ? { skip: `${engine.name}: its window is never narrower than ${engine.narrowest} px` }
+        : {},
+      async () => {
+        await withPage(
+          async (phone) => {
+            const press = (selector) => (touch ? phone.tap(selector) : phone.click(selector));
+            assert.equal(await phone.evaluate(() => innerWidth), width); // the device's width
+            await press('button[data-program="vehicletax"]');
+            await waitForEnd(phone, 'Tipo do veiculo: ');
+            await assertInView(phone, 'first prompt');
+            for (const answer of ['7', '8', '9']) {
+              await typeLine(phone, answer);
+              await waitForEnd(phone, `${answer}\nINVALIDO!\nTipo do veiculo: `);
+              await assertInView(phone, `after ${answer}`);
+            }
+            await phone.resize(width, keyboard, { mobile: touch });
+            await pause(100);
+            await assertInView(phone, 'once the keyboard is up');
+            for (const answer of ['0', '5']) {
+              await typeLine(phone, answer);
+              await waitForEnd(phone, `${answer}\nINVALIDO!\nTipo do veiculo: `);
+              await assertInView(phone, `after ${answer}, keyboard up`);
+            }
+            await typeLine(phone, '1');
+            await waitForEnd(phone, 'Idade do veiculo: ');
+            await assertInView(phone, 'the second question, keyboard up');
+            // "Fim da entrada" is within reach, and the dialogue stays.
+            await press('#end-input');
+            assert.equal(await waitForStatus(phone), sentences.pt[1]);
+            const output = nodeOutput('vehicletax', '7\n8\n9\n0\n5\n1\n');
+            const ending = output.slice(output.lastIndexOf('Idade do veiculo: '));
+            assert.ok((await transcript(phone)).endsWith(ending));
+            assert.equal(await phone.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true);
+            // So is every other program.
+            await press('button[data-program="nextdate"]');
+            await waitForEnd(phone, 'Introduza a data (dd/mm/aaaa): ');
+            await assertInView(phone, 'another program, keyboard up');
+            await typeLine(phone, '28/2/2023');
+            assert.equal(await waitForStatus(phone), sentences.pt[0]);
+          },
+          { width, height, mobile: touch },
+        );
+      },
+    );
   }
-  await page.emulateMediaFeatures([]);
-  await page.setViewport({ width: 1280, height: 800 });
+}
+
+// axe-core's rules on the page before, during and after a dialogue, in both
+// languages, light and dark, at a desktop's and a phone's size.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function audit(on, when) {
+  const found = await on.evaluate(async (source) => {
+    if (!window.axe) (0, eval)(source);
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  }, axeSource);
+  assert.deepEqual(found, [], when);
+}
+for (const scheme of ['light', 'dark']) {
+  test(
+    `no accessibility violations, ${scheme}, before, during and after a dialogue, both languages, desktop and phone`,
+    scheme === 'dark' ? unless('colorScheme', 'the driver cannot ask for dark colours') : {},
+    async () => {
+      for (const [width, height] of [
+        [1280, 800],
+        [390, 844],
+      ]) {
+        await withPage(
+          async (fresh) => {
+            if (scheme === 'dark') await fresh.colorScheme('dark');
+            for (const language of ['pt', 'en']) {
+              const at = `${width}x${height}, ${scheme}, ${language}`;
+              if (language === 'en') await fresh.click('#language');
+              await audit(fresh, `${at}, before`);
+              await choose(fresh, 'vehicletax');
+              await waitForEnd(fresh, 'Tipo do veiculo: ');
+              await typeLine(fresh, '9');
+              await waitForEnd(fresh, 'INVALIDO!\nTipo do veiculo: ');
+              await audit(fresh, `${at}, during`);
+              await typeLine(fresh, '2');
+              await waitForEnd(fresh, 'Idade do veiculo: ');
+              await typeLine(fresh, '3');
+              await waitForStatus(fresh);
+              await audit(fresh, `${at}, after`);
+            }
+          },
+          { width, height },
+        );
+      }
+    },
+  );
+}
+
+// Screenshots to look at: the desktop, a phone, and a phone with a keyboard
+// up mid-dialogue (screenshot-ENGINE-WIDTHxHEIGHT[-dark].png).
+test('screenshots at 1280x800, 390x844 and 390x420 mid-dialogue; nothing wider than the window', async () => {
+  const schemes = engine.features.includes('colorScheme') ? ['light', 'dark'] : ['light'];
+  for (const scheme of schemes) {
+    await withPage(async (shot) => {
+      if (scheme === 'dark') await shot.colorScheme('dark');
+      const suffix = scheme === 'dark' ? '-dark' : '';
+      const file = (w, h) => path.join(build, `screenshot-${engine.name}-${w}x${h}${suffix}.png`);
+      for (const [width, height] of [
+        [1280, 800],
+        [390, 844],
+      ]) {
+        await shot.resize(width, height, { mobile: width < 1000 && engine.features.includes('touch') });
+        await choose(shot, 'vehicletax');
+        await waitForEnd(shot, 'Tipo do veiculo: ');
+        await typeLine(shot, '7');
+        await waitForEnd(shot, 'INVALIDO!\nTipo do veiculo: ');
+        await shot.type('2');
+        await shot.screenshot(file(width, height));
+        assert.equal(await shot.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true);
+      }
+      await shot.resize(390, 420, { mobile: engine.features.includes('touch') });
+      await shot.press('Enter');
+      await waitForEnd(shot, 'Idade do veiculo: ');
+      await pause(100);
+      await shot.screenshot(file(390, 420));
+      await assertInView(shot, '390x420');
+    });
+  }
 });
 
 test('served by a web server, the page works the same', async () => {
-  const http = require('node:http');
-  const fs = require('node:fs');
   const server = http.createServer((request, response) => {
     response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
     response.end(fs.readFileSync(pagePath));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const served = await browser.newPage();
   try {
-    const errors = [];
-    served.on('pageerror', (error) => errors.push(error.message));
-    served.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
-    await served.goto(`http://127.0.0.1:${server.address().port}/dialogos.html`);
-    await holdDialogue(served, samples.find((sample) => sample.name === 'polygon'));
-    assert.deepEqual(errors, []);
+    await withPage(
+      async (served) => {
+        await holdDialogue(served, sample('polygon'));
+        assert.deepEqual(await served.errors(), []);
+      },
+      { url: `http://127.0.0.1:${server.address().port}/dialogos.html` },
+    );
   } finally {
-    await served.close();
     server.close();
   }
 });
 
-test('opened from disk, the page asked for nothing else and logged no error', () => {
-  assert.deepEqual(outsideRequests, []);
-  assert.deepEqual(consoleErrors, []);
+test('opened from disk, the page asked for nothing else and logged no error', async () => {
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#programs button').length), 7);
+  assert.deepEqual(await page.errors(), []);
 });
