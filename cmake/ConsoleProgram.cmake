@@ -44,7 +44,8 @@ endfunction()
 # console's host.
 function(console_test_program target)
     if(EMSCRIPTEN)
-        target_link_options(${target} PRIVATE -sNODERAWFS=1
-                            "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/console/os_web_node.js")
+        set(node_host ${PROJECT_SOURCE_DIR}/console/os_web_node.js)
+        target_link_options(${target} PRIVATE -sNODERAWFS=1 "SHELL:--pre-js ${node_host}")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${node_host})
     endif()
 endfunction()

@@ -106,18 +106,22 @@ TEST(OutputFailure, ALongProgramNameKeepsTheMessageWhole) {
 // A reader that stops early (as `| head -c 1` does) is no error to report:
 // the program ends quietly, killed by SIGPIPE or, where that is ignored (on
 // Windows, which has no signals, and under Node), with status 1, and never as
-// if its whole output had been delivered.
+// if its whole output had been delivered. The long dialogues would succeed
+// with a reader that stays.
 TEST(OutputFailure, ReaderThatGoesAwayEndsTheProgramQuietly) {
     std::string types;
     for (int i = 0; i < 100000; ++i)
         types += "7\n";
+    types += "2\n3\n";
     std::string weights;
     for (int i = 0; i < 100000; ++i)
         weights += "70\n";
+    weights += "-1\n";
     const Program long_dialogues[] = {{"vehicletax", types.c_str()},
                                       {"weightavg", weights.c_str()}};
     for (const auto &p : long_dialogues) {
         SCOPED_TRACE(p.name);
+        EXPECT_EQ(run_program(p.name, p.input).status, 0);
         Outcome killed = run_program(p.name, p.input, Stdout::reader_gone);
         if (programs_on_windows() || programs_under_node())
             EXPECT_EQ(killed.status, 1);
