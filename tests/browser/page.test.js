@@ -834,15 +834,19 @@ test('screenshots at 1280x800, 390x844 and 390x420 mid-dialogue; nothing wider t
   }
 });
 
-test('served by a web server, the page works the same', async () => {
+// A server that names no character set (as many do for a saved file) gets
+// the page read as the page itself declares: UTF-8, accents and all.
+test('served by a web server that names no character set, the page works the same', async () => {
   const server = http.createServer((request, response) => {
-    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.writeHead(200, { 'Content-Type': 'text/html' });
     response.end(fs.readFileSync(pagePath));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   try {
     await withPage(
       async (served) => {
+        assert.equal(await served.evaluate(() => document.characterSet), 'UTF-8');
+        assert.deepEqual(await shownTexts(served), pageTexts.pt);
         await holdDialogue(served, sample('polygon'));
         assert.deepEqual(await served.errors(), []);
       },
