@@ -1,0 +1,52 @@
+// The published site only (index.html): registers the service worker that
+// keeps the site for use with no network, and says when a newer version has
+// arrived, offering to load it; otherwise it takes over at the next start.
+'use strict';
+(function () {
+  if (!('serviceWorker' in navigator)) return;
+  const texts = {
+    pt: ['Nova versão disponível.', 'Atualizar'],
+    en: ['A new version is available.', 'Update'],
+  };
+  const notice = document.createElement('p');
+  notice.id = 'update';
+  notice.setAttribute('role', 'status');
+  notice.hidden = true;
+  const message = document.createElement('span');
+  const button = document.createElement('button');
+  button.type = 'button';
+  notice.append(message, ' ', button);
+  document.querySelector('main').prepend(notice);
+  function translate() {
+    const [said, action] = texts[document.documentElement.lang === 'en' ? 'en' : 'pt'];
+    message.textContent = said;
+    button.textContent = action;
+  }
+  translate();
+  new MutationObserver(translate).observe(document.documentElement, {
+    attributes: true,
+    attributeFilter: ['lang'],
+  });
+
+  let asked = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (asked) location.reload();
+  });
+  function offer(registration) {
+    if (!registration.waiting || !navigator.serviceWorker.controller) return;
+    notice.hidden = false;
+    button.onclick = () => {
+      asked = true;
+      registration.waiting.postMessage('take over');
+    };
+  }
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    offer(registration);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') offer(registration);
+      });
+    });
+  });
+})();
