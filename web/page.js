@@ -266,15 +266,17 @@
     status.textContent = run.status === null ? t.failed : t.ended(run.status);
   }
 
+  // Every change first, then the last output: a long transcript is laid out
+  // once, not again for each change beside it.
   function finish(ended, code) {
     ended.ended = true;
-    showNow();
     ended.status = code;
     showStatus();
     line.disabled = true;
     line.hidden = true;
     endInput.disabled = true;
     again.hidden = false;
+    showNow();
     again.focus({ preventScroll: true });
     keepInView();
   }
@@ -353,7 +355,6 @@
     const item = document.createElement('li');
     const button = document.createElement('button');
     button.type = 'button';
-    button.className = 'name';
     button.dataset.program = name;
     button.setAttribute('aria-pressed', 'false');
     button.textContent = name;
