@@ -821,6 +821,7 @@ test('screenshots at 1280x800, 390x844 and 390x420 mid-dialogue; nothing wider t
         await typeLine(shot, '7');
         await waitForEnd(shot, 'INVALIDO!\nTipo do veiculo: ');
         await shot.type('2');
+        await pause(100); // painted, in every engine
         await shot.screenshot(file(width, height));
         assert.equal(await shot.evaluate(() => document.documentElement.scrollWidth <= innerWidth), true);
       }
