@@ -10,6 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { pathToFileURL } = require('url');
+const { waitUntil } = require('../tests/browser/dialogues.js');
 
 const pagePath = path.resolve(process.argv[2] || path.join(__dirname, '../build/web/dialogos.html'));
 const url = pathToFileURL(pagePath).href;
@@ -18,11 +19,8 @@ const engines = (process.env.BENCH_ENGINES || 'chromium firefox webkit').split(/
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const figures = (values) => `${Math.min(...values).toFixed(1)} ms, ${median(values).toFixed(1)} ms`;
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(page, fn, ...args) {
-  while (!(await page.evaluate(fn, ...args))) await pause(5);
-}
+// The page measures the times itself: how often it is asked does not count.
+const until = (page, fn) => waitUntil(page, fn, [], { timeout: 60000 });
 
 // Milliseconds from opening the page (a new one each time) until nextdate's
 // prompt stands in the transcript, as the page itself measures them: its
@@ -91,7 +89,7 @@ async function main() {
           // status is written.
           await page.evaluate(() => {
             const field = document.getElementById('line');
-            const status = document.querySelector('[role="status"]');
+            const status = document.getElementById('status');
             window.dialogosTimes = {};
             field.addEventListener('paste', () => (window.dialogosTimes.paste = performance.now()), {
               capture: true,

@@ -16,6 +16,24 @@ const http = require('node:http');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 
+const {
+  pause,
+  transcript,
+  renderedTranscript,
+  statusText,
+  fieldValue,
+  focused,
+  choose,
+  waitForEnd,
+  waitForStatus,
+  typeLine,
+  chord,
+  sentences,
+  samples,
+  sample,
+  holdDialogue,
+} = require('./dialogues.js');
+
 const engine = require(`./engines/${process.env.DIALOGOS_ENGINE || 'chromium'}.js`);
 const pagePath =
   process.env.DIALOGOS_PAGE || path.resolve(__dirname, '../../build/web/dialogos.html');
@@ -54,65 +72,6 @@ async function withPage(use, { width = 1280, height = 800, mobile = false, url =
   }
 }
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const transcript = (on) => on.evaluate(() => document.querySelector('[role="log"]').textContent);
-// The text as rendered (what copying takes) is the same as the transcript's.
-const renderedTranscript = (on) =>
-  on.evaluate(() => document.querySelector('[role="log"]').innerText);
-const statusText = (on) => on.evaluate(() => document.querySelector('[role="status"]').textContent);
-const fieldValue = (on) => on.evaluate(() => document.getElementById('line').value);
-const focused = (on) => on.evaluate(() => document.activeElement.id || document.activeElement.tagName);
-
-// Polls fn in the page until it returns something true; fails with what
-// describe() says of the page then.
-async function waitUntil(on, fn, args, { timeout = 5000, describe } = {}) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await on.evaluate(fn, ...args);
-    if (value) return value;
-    if (Date.now() > end) assert.fail(describe ? await describe() : 'timed out');
-    await pause(20);
-  }
-}
-
-async function choose(on, name) {
-  await on.click(`button[data-program="${name}"]`);
-}
-
-// Waits until the transcript ends with text (a prompt the program must show
-// before it waits), or fails saying what it holds.
-function waitForEnd(on, text, timeout = 5000) {
-  return waitUntil(
-    on,
-    (t) => document.querySelector('[role="log"]').textContent.endsWith(t),
-    [text],
-    {
-      timeout,
-      describe: async () =>
-        `the transcript never ended with ${JSON.stringify(text)}: ${JSON.stringify(await transcript(on))}`,
-    },
-  );
-}
-
-function waitForStatus(on, timeout = 5000) {
-  return waitUntil(on, () => document.querySelector('[role="status"]').textContent, [], {
-    timeout,
-    describe: async () => `no status; the transcript: ${JSON.stringify(await transcript(on))}`,
-  });
-}
-
-// The answer typed key by key into the focused field, then Enter.
-async function typeLine(on, text) {
-  await on.type(text);
-  await on.press('Enter');
-}
-
-async function chord(on, modifiers, key) {
-  for (const modifier of modifiers) await on.down(modifier);
-  await on.press(key);
-  for (const modifier of [...modifiers].reverse()) await on.up(modifier);
-}
-
 // What the Node program writes for input: the page's programs must write
 // the very same bytes.
 function nodeOutput(name, input) {
@@ -121,95 +80,6 @@ function nodeOutput(name, input) {
   } catch (error) {
     return error.stdout; // a status other than 0
   }
-}
-
-const sentences = {
-  pt: {
-    0: 'O programa terminou com sucesso (estado 0).',
-    1: 'O programa terminou com o estado 1: uma resposta não era um número, ou a entrada acabou antes.',
-    3: 'O programa terminou com o estado 3.',
-    failed: 'O programa não pôde correr neste navegador.',
-  },
-  en: {
-    0: 'The program ended successfully (status 0).',
-    1: 'The program ended with status 1: an answer was not a number, or the input ended first.',
-    3: 'The program ended with status 3.',
-    failed: 'The program could not run in this browser.',
-  },
-};
-
-// The sample dialogues of the README: each answer is typed once its prompt
-// shows, and the transcript is what a terminal would show.
-const samples = [
-  {
-    name: 'nextdate',
-    steps: [['Introduza a data (dd/mm/aaaa): ', '28/2/2023']],
-    shown: 'Introduza a data (dd/mm/aaaa): 28/2/2023\nData seguinte:  1/ 3/2023\n',
-  },
-  {
-    name: 'vehicletax',
-    steps: [
-      ['Tipo do veiculo: ', '7'],
-      ['INVALIDO!\nTipo do veiculo: ', '2'],
-      ['Idade do veiculo: ', '3'],
-    ],
-    shown:
-      '* * * * * * * * * * * * * \nTipos de veiculo:\n\tTipo 1\n\tTipo 2\n\tTipo 3\n\tTipo 4\n' +
-      '* * * * * * * * * * * * * \nTipo do veiculo: 7\nINVALIDO!\nTipo do veiculo: 2\n' +
-      'Idade do veiculo: 3\n* * * * * * * * * * * * * * * \nO selo ira custar 125 euros.\n' +
-      '* * * * * * * * * * * * * * * \n',
-  },
-  { name: 'Idades', steps: [['Coloque a idade: \n', '30']], shown: 'Coloque a idade: \n30\nAdulto\n' },
-  {
-    name: 'weightavg',
-    steps: [
-      ['Introduzir o peso:\t', '70'],
-      ['Introduzir o peso:\t', '59.9'],
-      ['Introduzir o peso:\t', '80.5'],
-      ['Introduzir o peso:\t', '-1'],
-    ],
-    shown:
-      'Introduzir o peso:\t70\nIntroduzir o peso:\t59.9\nIntroduzir o peso:\t80.5\n' +
-      'Introduzir o peso:\t-1\nMedia dos pesos introduzidos:\t75.250000',
-  },
-  {
-    name: 'fivemeans',
-    steps: ['10', '20', '30', '40', '50'].map((v) => ['Insira valor: ', v]),
-    shown:
-      'Insira valor: 10\nInsira valor: 20\nInsira valor: 30\nInsira valor: 40\nInsira valor: 50\n' +
-      'Media: 2.00\nMedia: 6.00\nMedia: 12.00\nMedia: 20.00\nMedia: 30.00\n',
-  },
-  {
-    name: 'polygon',
-    steps: [
-      ['N. de lados: ', '4'],
-      ['Medida de cada lado: ', '5'],
-    ],
-    shown: 'N. de lados: 4\nMedida de cada lado: 5\nQuadrado\nA sua area e de 25\n',
-  },
-  {
-    name: 'lettercount',
-    steps: [['Introduza a string: ', '  aAbA']],
-    shown: '\t\t\t --\\conta letras//-- \n\nIntroduza a string:   aAbA\n\nAparece 3 vezes',
-  },
-];
-const sample = (name) => samples.find((s) => s.name === name);
-
-// Holds a sample dialogue on a page: the text field has the focus, each
-// answer is typed key by key once its prompt shows (check runs then), and
-// the transcript, as text and as rendered, is exactly what a terminal would
-// show.
-async function holdDialogue(on, { name, steps, shown }, check = async () => {}) {
-  await choose(on, name);
-  assert.equal(await focused(on), 'line');
-  for (const [prompt, answer] of steps) {
-    await waitForEnd(on, prompt);
-    await check();
-    await typeLine(on, answer);
-  }
-  assert.equal(await waitForStatus(on), sentences.pt[0]);
-  assert.equal(await transcript(on), shown);
-  assert.equal(await renderedTranscript(on), shown);
 }
 
 for (const s of samples) {
@@ -585,26 +455,19 @@ test(
   async () => {
     await choose(page, 'weightavg');
     await waitForEnd(page, 'Introduzir o peso:\t');
-    const tree = await page.accessibility();
-    const all = [];
-    (function walk(node) {
-      all.push(node);
-      for (const child of node.children || []) walk(child);
-    })(tree);
+    // Every node under a node, itself first.
+    const nodes = (node) => [node, ...(node.children || []).flatMap(nodes)];
+    const all = nodes(await page.accessibility());
     const lists = all.filter((n) => n.role === 'list');
     assert.equal(lists.length, 1);
-    const buttons = [];
-    (function walk(node) {
-      if (node.role === 'button') buttons.push([node.name, node.description]);
-      for (const child of node.children || []) walk(child);
-    })(lists[0]);
     assert.deepEqual(
-      buttons,
+      nodes(lists[0])
+        .filter((n) => n.role === 'button')
+        .map((n) => [n.name, n.description]),
       samples.map((s, i) => [s.name, questions.pt[i]]),
     );
-    const logs = all.filter((n) => n.role === 'log');
     assert.deepEqual(
-      logs.map((n) => n.name),
+      all.filter((n) => n.role === 'log').map((n) => n.name),
       ['weightavg'],
     );
   },

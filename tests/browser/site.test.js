@@ -10,6 +10,8 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const chromium = require('./engines/chromium.js');
+const { wrap } = require('./engines/puppeteer.js');
+const { holdDialogue, sample } = require('./dialogues.js');
 
 const site = process.env.DIALOGOS_SITE || path.resolve(__dirname, '../../build/web/site');
 const build = path.dirname(site); // where the screenshot goes
@@ -78,20 +80,8 @@ async function withPage(use) {
 const kept = (page) =>
   page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
 
-async function dialogue(page) {
-  await page.click('button[data-program="nextdate"]');
-  await page.waitForFunction(
-    () => document.querySelector('[role="log"]').textContent.endsWith('(dd/mm/aaaa): '),
-    { timeout: 5000 },
-  );
-  await page.keyboard.type('28/2/2023');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
-  assert.equal(
-    await page.$eval('[role="log"]', (log) => log.textContent),
-    'Introduza a data (dd/mm/aaaa): 28/2/2023\nData seguinte:  1/ 3/2023\n',
-  );
-}
+// nextdate's sample dialogue, through the tests' driver interface.
+const dialogue = (page) => holdDialogue(wrap(page), sample('nextdate'));
 
 test('the folder holds the page, its manifest, icons and worker, and nothing else', () => {
   assert.deepEqual(fs.readdirSync(site).sort(), [

@@ -22,9 +22,24 @@
 // colorScheme, accessibility) it has, and the narrowest page it can show
 // (narrowest, in CSS pixels).
 'use strict';
+const puppeteer = require('puppeteer-core');
 const paste = require('./clipboard.js');
 
-exports.wrap = function wrap(page, options = {}) {
+// A browser that puppeteer starts with options, for an engine with the given
+// features: its pages have the operations above.
+exports.launch = async (options, features) => {
+  const browser = await puppeteer.launch(options);
+  return {
+    raw: browser,
+    version: () => browser.version(),
+    newPage: async () => wrap(await browser.newPage(), features),
+    close: () => browser.close(),
+  };
+};
+
+// The operations on a puppeteer page (also for a test's own page).
+function wrap(page, features = []) {
+  const touch = features.includes('touch');
   const errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warn') errors.push(message.text());
@@ -44,7 +59,7 @@ exports.wrap = function wrap(page, options = {}) {
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     click: (selector) => page.click(selector),
     async tap(selector) {
-      if (!options.touch) throw new Error('touch is not emulated in this engine');
+      if (!touch) throw new Error('touch is not emulated in this engine');
       await page.tap(selector);
     },
     type: (text) => page.keyboard.type(text),
@@ -56,7 +71,7 @@ exports.wrap = function wrap(page, options = {}) {
     },
     async resize(width, height, { mobile = false } = {}) {
       await page.setViewport(
-        mobile && options.touch
+        mobile && touch
           ? { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }
           : { width, height },
       );
@@ -68,4 +83,5 @@ exports.wrap = function wrap(page, options = {}) {
     errors: () => errors,
     close: () => page.close(),
   };
-};
+}
+exports.wrap = wrap;
