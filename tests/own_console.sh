@@ -37,6 +37,19 @@ start() {
     t=run$((++session))
     "${tmux[@]}" new-session -d -s "$t" -c "$PWD" -x 100 -y 20 "$1; echo \"status=\$?\"; sleep 600"
 }
+# console_taken: whether Wine's console has put the terminal in raw mode
+# within 20 seconds. Keys typed before then are read by the terminal's
+# line discipline, which turns Enter into a line feed that Wine then takes
+# for Ctrl-J, not Enter.
+console_taken() {
+    local tty
+    tty=$("${tmux[@]}" display-message -p -t "$t" '#{pane_tty}')
+    for _ in $(seq 100); do
+        stty -F "$tty" -a 2>/dev/null | grep -q -- '-icanon' && return 0
+        sleep 0.2
+    done
+    return 1
+}
 # answer_weights: types 70 and x, each after its prompt. Wine's console can
 # take some seconds to echo the first keys typed, but it keeps them.
 answer_weights() {
@@ -72,6 +85,7 @@ for _ in $(seq 100); do
     grep -qF "Introduzir o peso:" "$work/out" 2>/dev/null && break
     sleep 0.2
 done
+console_taken || fail "Wine's console never took the terminal"
 "${tmux[@]}" send-keys -t "$t" 70 Enter x Enter
 shown "status=1" 30 || fail "did not end on its own with its output in a file"
 printf 'Introduzir o peso:\tIntroduzir o peso:\tMedia dos pesos introduzidos:\t70.000000' >"$work/expected"
