@@ -40,7 +40,12 @@
       registration.waiting.postMessage('take over');
     };
   }
-  navigator.serviceWorker.register('sw.js').then((registration) => {
+  // The worker's file is always asked of the host itself, and asked again
+  // at every start of the page (not only when the browser would), so that a
+  // version that failed to arrive is tried again at the next visit. With no
+  // network, that check fails, as it may.
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+    if (navigator.serviceWorker.controller) registration.update().catch(() => {});
     offer(registration);
     registration.addEventListener('updatefound', () => {
       const worker = registration.installing;
