@@ -56,6 +56,7 @@
   const status = element('status');
   const endInput = element('end-input');
   const again = element('again');
+  const spoken = element('spoken');
   const encoder = new TextEncoder();
   let language = 'pt';
   let run = null; // the dialogue on screen
@@ -136,6 +137,58 @@
   }
   measureView();
 
+  // What a screen reader says. The transcript and the status change in ways
+  // that readers would say again and again, or not at all (a text that
+  // grows, a line moved into a block), so neither is a live region; what
+  // the program writes is told through one region off screen instead, each
+  // piece as a paragraph of its own added at the end, never changed. A piece
+  // is said when the program waits for the user, and when it ends, before
+  // the sentence that says how it ended: the user hears each prompt before
+  // answering it and each result once. The user's own answers are not said
+  // again (the reader says the keys as they are typed). A long paste answers
+  // many prompts at once: only the end of what they wrote is said, with a
+  // line said many times in a row said once, so that the reader does not
+  // speak for an hour. Each piece is added a frame after it is asked for,
+  // and a frame after the one before: a move of the focus made with it (to
+  // the text field at the start, to "Correr de novo" at the end) reaches the
+  // reader first, since a reader says the newly focused control at once,
+  // cutting off what it was saying; and pieces added in one frame may reach
+  // it in any order.
+  const longest = 300; // characters said at once
+  let unsaid = '';
+  let toSay = [];
+  function say(text) {
+    toSay.push(text);
+    if (toSay.length === 1) sayNext();
+  }
+  function sayNext() {
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        if (toSay.length === 0) return; // a new run began
+        const piece = document.createElement('p');
+        piece.textContent = toSay.shift();
+        spoken.append(piece);
+        while (spoken.childElementCount > 6) spoken.firstElementChild.remove();
+        if (toSay.length > 0) sayNext();
+      }),
+    );
+  }
+  function written(text) {
+    unsaid += text;
+    if (unsaid.length > 16 * longest) unsaid = unsaid.slice(-2 * longest);
+  }
+  function sayWritten() {
+    let text = unsaid;
+    unsaid = '';
+    if (text.length > longest) {
+      // From the start of a line or of a field (tab), runs of one said once.
+      const tail = text.slice(-longest);
+      const fields = tail.slice(tail.search(/[\n\t]/) + 1).split(/(?<=[\n\t])/);
+      text = '… ' + fields.filter((field, i) => field.trim() !== (fields[i - 1] || '').trim()).join('');
+    }
+    if (text.trim() !== '') say(text);
+  }
+
   // Whole lines stand in blocks of a few thousand, each laid out on its own,
   // so that a transcript of a hundred thousand lines stays quick; the line
   // being written (the prompt, the cursor) stays inline, with the text field
@@ -186,6 +239,8 @@
     };
     run = current;
     clearTranscript();
+    unsaid = '';
+    toSay = [];
     status.textContent = '';
     element('session-name').textContent = name;
     session.hidden = false;
@@ -227,6 +282,7 @@
       name: name,
       read(bytes) {
         if (current.pending.length > 0 || current.ended) return take(bytes);
+        sayWritten();
         return new Promise((resolve) => {
           current.wake = () => {
             if (current.abandoned) return;
@@ -236,7 +292,10 @@
         });
       },
       write(fd, bytes) {
-        if (!current.abandoned) show(current.decoder.decode(bytes, { stream: true }));
+        if (current.abandoned) return null;
+        const text = current.decoder.decode(bytes, { stream: true });
+        show(text);
+        written(text);
         return null;
       },
     };
@@ -261,17 +320,19 @@
     }
   }
 
-  function showStatus() {
+  function statusSentence() {
     const t = texts[language];
-    status.textContent = run.status === null ? t.failed : t.ended(run.status);
+    return run.status === null ? t.failed : t.ended(run.status);
   }
 
   // Every change first, then the last output: a long transcript is laid out
-  // once, not again for each change beside it.
+  // once, not again for each change beside it. The focus moves before the
+  // last output and the status are said, so that a reader, which says the
+  // newly focused button first, does not cut them off.
   function finish(ended, code) {
     ended.ended = true;
     ended.status = code;
-    showStatus();
+    status.textContent = statusSentence();
     line.disabled = true;
     line.hidden = true;
     endInput.disabled = true;
@@ -279,6 +340,8 @@
     showNow();
     again.focus({ preventScroll: true });
     keepInView();
+    sayWritten();
+    say(status.textContent);
   }
 
   // Enter hands over the line with its line end; Ctrl-D hands over what is
@@ -340,7 +403,7 @@
     toggle.textContent = t.language;
     toggle.lang = language === 'pt' ? 'en' : 'pt-PT';
     line.setAttribute('aria-label', t.line);
-    if (run && run.status !== undefined) showStatus();
+    if (run && run.status !== undefined) status.textContent = statusSentence();
   }
   element('language').addEventListener('click', () => {
     language = language === 'pt' ? 'en' : 'pt';
