@@ -1,0 +1,502 @@
+#!/usr/bin/python3
+# What a screen reader hears from the page, in a real browser window of one
+# engine (chromium, firefox or webkit) on an X display of its own, with the
+# accessibility bus on, dialogues held by keyboard as a blind user holds
+# them: a program's button is focused and pressed with Enter, answers are
+# typed key by key (xdotool), pastes go through the X clipboard (xclip).
+#
+#   dbus-run-session -- /usr/bin/python3 heard.py ENGINE PAGE.html BIN
+#
+# BIN is the folder of the same programs for Node, for the answer to a long
+# paste. What a reader says is taken, as Orca takes it, from the events of
+# live regions (object:text-changed:insert and object:children-changed:add
+# from any object whose container-live is polite or assertive): each object
+# added, or each piece of text inserted, is said once, however many events
+# tell of it. Focus moves are kept in the same order: a reader says the
+# newly focused control at once, cutting off what it was saying, so what a
+# dialogue says must come after the focus moves that go with it.
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+import pyatspi
+from gi.repository import GLib
+
+engine, page, bin_folder = sys.argv[1:4]
+TITLES = ('Diálogos', 'Dialogos')
+STATUS = {
+    0: 'O programa terminou com sucesso (estado 0).',
+    1: 'O programa terminou com o estado 1: uma resposta não era um número, ou a entrada acabou antes.',
+}
+EOC = '\ufffc'  # an embedded object in an object's text
+
+
+def pump(seconds):
+    """Lets events arrive for a while."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not context.iteration(False):
+            time.sleep(0.005)
+
+
+def wait_until(condition, what, timeout=15):
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError('timed out waiting for ' + what)
+        pump(0.05)
+
+
+def attributes(accessible):
+    try:
+        return dict(pair.split(':', 1) for pair in accessible.getAttributes())
+    except Exception:
+        return {}
+
+
+def text_of(accessible, start=0, end=-1):
+    """An object's text with each embedded object replaced by its text."""
+    try:
+        text = accessible.queryText().getText(start, end)
+    except NotImplementedError:
+        return accessible.name or ''
+    if EOC not in text:
+        return text
+    hypertext = accessible.queryHypertext()
+    pieces = []
+    for offset, character in enumerate(text, start):
+        if character == EOC:
+            link = hypertext.getLink(hypertext.getLinkIndex(offset))
+            pieces.append(text_of(link.getObject(0)))
+        else:
+            pieces.append(character)
+    return ''.join(pieces)
+
+
+class Reader:
+    """What a reader would say and where the focus went, in order: a list
+    of ('say', text) and ('focus', name)."""
+
+    def __init__(self):
+        self.heard = []
+        self.said = set()
+        self.kept = []
+        self.document = None
+        for kind in ('object:text-changed:insert', 'object:children-changed:add', 'object:state-changed:focused'):
+            pyatspi.Registry.registerEventListener(self.event, kind)
+
+    def event(self, event):
+        try:
+            self.take(event)
+        except GLib.Error:  # an object gone before it could be read
+            pass
+
+    def take(self, event):
+        source = event.source
+        if event.type.startswith('object:state-changed:focused'):
+            if event.detail1:
+                self.heard.append(('focus', source.name))
+            return
+        if source.getRole() == pyatspi.ROLE_DOCUMENT_WEB and source.name in TITLES:
+            self.document = source
+        if attributes(source).get('container-live') not in ('polite', 'assertive'):
+            return
+        if event.type.startswith('object:children-changed:add'):
+            self.say(event.any_data, text_of(event.any_data))
+            return
+        inserted = event.any_data
+        if EOC not in inserted:
+            whole = event.detail1 == 0 and len(inserted) == source.queryText().characterCount
+            self.say(source if whole else (self.keep(source), event.detail1, inserted), inserted)
+            return
+        hypertext = source.queryHypertext()
+        for offset, character in enumerate(inserted, event.detail1):
+            if character == EOC:
+                added = hypertext.getLink(hypertext.getLinkIndex(offset)).getObject(0)
+                self.say(added, text_of(added))
+            else:
+                self.say((self.keep(source), offset, character), character)
+
+    def keep(self, accessible):
+        self.kept.append(accessible)
+        return hash(accessible)
+
+    def say(self, key, text):
+        if not isinstance(key, tuple):
+            self.kept.append(key)  # alive, so that no other object takes its hash
+            key = hash(key)
+        if key in self.said:
+            return
+        self.said.add(key)
+        text = ' '.join(text.split())
+        if text:
+            self.heard.append(('say', text))
+
+
+def find(accessible, test, depth=0):
+    if depth > 40:
+        return None
+    try:
+        if test(accessible):
+            return accessible
+        for index in range(accessible.childCount):
+            found = find(accessible.getChildAtIndex(index), test, depth + 1)
+            if found:
+                return found
+    except Exception:
+        return None
+    return None
+
+
+def walk(accessible, depth=0):
+    try:
+        for index in range(accessible.childCount):
+            if depth < 40:
+                walk(accessible.getChildAtIndex(index), depth + 1)
+    except Exception:
+        pass
+
+
+def xdotool(*args):
+    subprocess.run(['xdotool', *args], check=True)
+
+
+class Browser:
+    """The engine's browser in a window of its own, showing the page."""
+
+    def __init__(self, reader, url):
+        self.reader = reader
+        self.profile = tempfile.mkdtemp(prefix='dialogos-heard-')
+        if engine == 'chromium':
+            command = [
+                os.environ.get('CHROMIUM', '/usr/bin/chromium'),
+                *(['--no-sandbox'] if os.getuid() == 0 else []),
+                '--force-renderer-accessibility',
+                '--user-data-dir=' + self.profile,
+                '--no-first-run',
+                '--disable-gpu',
+                '--disable-background-networking',
+                '--disable-component-update',
+                '--disable-sync',
+                '--window-position=0,0',
+                '--window-size=1200,850',
+                url,
+            ]
+        elif engine == 'firefox':
+            with open(os.path.join(self.profile, 'user.js'), 'w') as prefs:
+                for name, value in (
+                    ('browser.shell.checkDefaultBrowser', 'false'),
+                    ('browser.aboutwelcome.enabled', 'false'),
+                    ('browser.startup.homepage_override.mstone', '"ignore"'),
+                    ('datareporting.policy.dataSubmissionEnabled', 'false'),
+                    ('toolkit.telemetry.reportingpolicy.firstRun', 'false'),
+                    ('app.update.enabled', 'false'),
+                    ('network.captive-portal-service.enabled', 'false'),
+                    ('network.connectivity-service.enabled', 'false'),
+                ):
+                    prefs.write(f'user_pref("{name}", {value});\n')
+            command = [
+                os.environ.get('FIREFOX', '/usr/bin/firefox-esr'),
+                '--no-remote',
+                '--profile',
+                self.profile,
+                '--width',
+                '1200',
+                '--height',
+                '850',
+                url,
+            ]
+        else:
+            command = [
+                os.environ.get('MINIBROWSER', '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'),
+                url,
+            ]
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The page's document, walked once (WebKit tells of changes only to
+        # a client that has walked its tree).
+        self.document = wait_until(self.find_document, 'the page in the accessibility tree', 60)
+        wait_until(lambda: self.button('nextdate'), "the programs' buttons", 30)
+        walk(self.document)
+
+    def find_document(self):
+        if self.reader.document is None:
+            self.reader.document = find(
+                pyatspi.Registry.getDesktop(0),
+                lambda a: a.getRole() == pyatspi.ROLE_DOCUMENT_WEB and a.name in TITLES,
+            )
+        return self.reader.document
+
+    def button(self, name):
+        return find(
+            self.reader.document,
+            lambda a: a.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON) and a.name == name,
+        )
+
+    def press(self, name):
+        """Focuses a button, as a reader's user moves to it, and presses
+        Enter."""
+        button = wait_until(lambda: self.button(name), f'a button named {name}')
+        button.queryComponent().grabFocus()
+        wait_until(lambda: self.reader.heard and self.reader.heard[-1] == ('focus', name), f'the focus on {name}')
+        xdotool('key', 'Return')
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        subprocess.run(['rm', '-rf', self.profile])
+
+
+def typed(text):
+    xdotool('type', '--delay', '20', text)
+    xdotool('key', 'Return')
+
+
+def pasted(text):
+    """Text put on the clipboard and pasted with Ctrl-V into the focused
+    field."""
+    # xclip stays to serve the clipboard until the display goes.
+    subprocess.run(
+        ['xclip', '-selection', 'clipboard', '-i'],
+        input=text.encode(),
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+        check=True,
+    )
+    xdotool('key', 'ctrl+v')
+
+
+class Dialogue:
+    """What is heard from here on."""
+
+    def __init__(self, reader):
+        self.reader = reader
+        self.start = len(reader.heard)
+
+    def heard(self):
+        return self.reader.heard[self.start :]
+
+    def said(self):
+        return [text for kind, text in self.heard() if kind == 'say']
+
+    def until_said(self, text, timeout=15):
+        """Until the reader has said text, the last thing it said, a prompt
+        to answer: so answers are typed only once their prompt is heard."""
+        wait_until(lambda: self.said() and self.said()[-1].endswith(text), f'{text!r} to be said; said: {self.said()}', timeout)
+
+    def finished(self, sentence, timeout=15):
+        """Until the status is said, then a little longer: nothing may
+        follow it."""
+        wait_until(lambda: sentence in self.said(), f'{sentence!r} to be said; said: {self.said()}', timeout)
+        pump(1.5)
+        return self.said()
+
+
+def check_focus_first(heard, focus, first):
+    """The focus on focus comes before the first thing said from first on."""
+    at = heard.index(('focus', focus))
+    said_at = next(i for i, (kind, text) in enumerate(heard) if kind == 'say' and text.startswith(first))
+    assert at < said_at, f'{focus!r} took the focus after {first!r} was said: {heard}'
+
+
+def normal(text):
+    return ' '.join(text.split())
+
+
+RULE13 = '* ' * 13
+RULE15 = '* ' * 15
+
+
+def nextdate(browser, reader):
+    d = Dialogue(reader)
+    browser.press('nextdate')
+    d.until_said('Introduza a data (dd/mm/aaaa):')
+    typed('28/2/2023')
+    said = d.finished(STATUS[0])
+    assert said == ['Introduza a data (dd/mm/aaaa):', 'Data seguinte: 1/ 3/2023', STATUS[0]], said
+    check_focus_first(d.heard(), 'Resposta ao programa', 'Introduza')
+    check_focus_first(d.heard(), 'Correr de novo', 'Data seguinte')
+    return d.heard()
+
+
+def fivemeans(browser, reader):
+    d = Dialogue(reader)
+    browser.press('fivemeans')
+    for value in ('10', '20', '30', '40', '50'):
+        d.until_said('Insira valor:')
+        typed(value)
+    said = d.finished(STATUS[0])
+    assert said == ['Insira valor:'] * 5 + [
+        'Media: 2.00 Media: 6.00 Media: 12.00 Media: 20.00 Media: 30.00',
+        STATUS[0],
+    ], said
+    check_focus_first(d.heard(), 'Correr de novo', 'Media')
+    return d.heard()
+
+
+def vehicletax_refused(browser, reader):
+    d = Dialogue(reader)
+    browser.press('vehicletax')
+    d.until_said('Tipo do veiculo:')
+    typed('7')
+    d.until_said('INVALIDO! Tipo do veiculo:')
+    typed('2')
+    d.until_said('Idade do veiculo:')
+    typed('3')
+    said = d.finished(STATUS[0])
+    assert said == [
+        normal(f'{RULE13} Tipos de veiculo: Tipo 1 Tipo 2 Tipo 3 Tipo 4 {RULE13} Tipo do veiculo:'),
+        'INVALIDO! Tipo do veiculo:',
+        'Idade do veiculo:',
+        normal(f'{RULE15} O selo ira custar 125 euros. {RULE15}'),
+        STATUS[0],
+    ], said
+    return d.heard()
+
+
+def weightavg_ctrl_d(browser, reader):
+    d = Dialogue(reader)
+    browser.press('weightavg')
+    d.until_said('Introduzir o peso:')
+    typed('70')
+    pump(0.5)
+    d.until_said('Introduzir o peso:')
+    xdotool('key', 'ctrl+d')
+    said = d.finished(STATUS[1])
+    assert said == [
+        'Introduzir o peso:',
+        'Introduzir o peso:',
+        'Media dos pesos introduzidos: 70.000000',
+        STATUS[1],
+    ], said
+    return d.heard()
+
+
+def weightavg_paste(browser, reader):
+    d = Dialogue(reader)
+    browser.press('weightavg')
+    d.until_said('Introduzir o peso:')
+    pasted('70\n59.9\n80.5\n-1\n')
+    said = d.finished(STATUS[0])
+    assert said == [
+        'Introduzir o peso:',
+        'Introduzir o peso: Introduzir o peso: Introduzir o peso: Media dos pesos introduzidos: 75.250000',
+        STATUS[0],
+    ], said
+    return d.heard()
+
+
+def weightavg_long_paste(browser, reader):
+    weights = ''.join(f'{300 + (i * 7919) % 1200}.{i % 10}\n' for i in range(10000)) + '-1\n'
+    answer = subprocess.run(
+        ['node', os.path.join(bin_folder, 'weightavg.js')], input=weights.encode(), capture_output=True
+    ).stdout.decode()
+    result = normal(answer[answer.rindex('Media') :])
+    d = Dialogue(reader)
+    browser.press('weightavg')
+    d.until_said('Introduzir o peso:')
+    pasted(weights)
+    said = d.finished(STATUS[0], 60)
+    assert said[0] == 'Introduzir o peso:' and said[-1] == STATUS[0] and len(said) == 3, said
+    assert said[1].startswith('… ') and said[1].endswith('Introduzir o peso: ' + result), said
+    assert len(said[1]) < 100, f'a long paste said at length: {said}'
+    return d.heard()
+
+
+def switched(browser, reader):
+    d = Dialogue(reader)
+    browser.press('nextdate')
+    d.until_said('Introduza a data (dd/mm/aaaa):')
+    browser.press('fivemeans')
+    d.until_said('Insira valor:')
+    typed('1 2 3 4 5')
+    said = d.finished(STATUS[0])
+    assert said == [
+        'Introduza a data (dd/mm/aaaa):',
+        'Insira valor:',
+        'Insira valor: Insira valor: Insira valor: Insira valor: Media: 0.20 Media: 0.60 Media: 1.20 Media: 2.00 Media: 3.00',
+        STATUS[0],
+    ], said
+    return d.heard()
+
+
+def english(browser, reader):
+    browser.press('English')
+    wait_until(lambda: browser.button('Português'), 'the page in English')
+    d = Dialogue(reader)
+    browser.press('nextdate')
+    d.until_said('Introduza a data (dd/mm/aaaa):')
+    typed('28/2/2023')
+    ended = 'The program ended successfully (status 0).'
+    said = d.finished(ended)
+    assert said == ['Introduza a data (dd/mm/aaaa):', 'Data seguinte: 1/ 3/2023', ended], said
+    # Back in Portuguese, the status is not said again.
+    browser.press('Português')
+    wait_until(lambda: browser.button('English'), 'the page in Portuguese')
+    pump(1.5)
+    assert d.said() == said, d.said()
+    return d.heard()
+
+
+DIALOGUES = [nextdate, fivemeans, vehicletax_refused, weightavg_ctrl_d, weightavg_paste, switched, english, weightavg_long_paste]
+
+
+def main():
+    # An X display of this run's own, and the accessibility bus on, as a
+    # screen reader turns it on.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x900x24', '-nolisten', 'tcp'], pass_fds=[write_end]
+    )
+    os.close(write_end)
+    os.environ['DISPLAY'] = ':' + os.read(read_end, 32).decode().strip()
+    os.environ.pop('NO_AT_BRIDGE', None)
+    bus = subprocess.Popen(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'])
+    for name in ('IsEnabled', 'ScreenReaderEnabled'):
+        wait_until(
+            lambda: subprocess.run(
+                ['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus',
+                 'org.freedesktop.DBus.Properties.Set', 'string:org.a11y.Status', 'string:' + name,
+                 'variant:boolean:true'],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            ).returncode == 0,
+            'the accessibility bus',
+        )
+    passed = failed = 0
+    browser = None
+    try:
+        reader = Reader()
+        browser = Browser(reader, 'file://' + os.path.abspath(page))
+        print(f'# {engine}', flush=True)
+        for dialogue in DIALOGUES:
+            try:
+                heard = dialogue(browser, reader)
+                passed += 1
+                print(f'ok - {dialogue.__name__}', flush=True)
+                for kind, text in heard:
+                    print(f'#   {kind}: {text[:160]}', flush=True)
+            except Exception:
+                failed += 1
+                print(f'not ok - {dialogue.__name__}', flush=True)
+                traceback.print_exc()
+                # Start the next one from a page at rest.
+                pump(2)
+    finally:
+        if browser:
+            browser.close()
+        bus.terminate()
+        xvfb.terminate()
+    print(f'{passed} passed, {failed} failed')
+    sys.exit(1 if failed or not passed else 0)
+
+
+main()
