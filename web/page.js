@@ -148,28 +148,28 @@
   // again (the reader says the keys as they are typed). A long paste answers
   // many prompts at once: only the end of what they wrote is said, with a
   // line said many times in a row said once, so that the reader does not
-  // speak for an hour. Each piece is added a frame after it is asked for,
-  // and a frame after the one before: a move of the focus made with it (to
-  // the text field at the start, to "Correr de novo" at the end) reaches the
-  // reader first, since a reader says the newly focused control at once,
-  // cutting off what it was saying; and pieces added in one frame may reach
-  // it in any order.
+  // speak for an hour. What is to be said is added a frame after it is
+  // asked for, so that a move of the focus made with it (to the text field
+  // at the start, to "Correr de novo" at the end) reaches the reader first,
+  // since a reader says the newly focused control at once, cutting off what
+  // it was saying. What is to be said at once (the last output and the
+  // status) is one paragraph, in order: paragraphs added together may reach
+  // a reader in any order. Pieces already said are removed only when the user
+  // acts (a program started, an answer given), never beside an addition: a
+  // reader finds an added piece by its place in the region, which a removal
+  // would change before the reader has come to it.
   const longest = 300; // characters said at once
   let unsaid = '';
   let toSay = [];
   function say(text) {
     toSay.push(text);
-    if (toSay.length === 1) sayNext();
-  }
-  function sayNext() {
+    if (toSay.length > 1) return;
     requestAnimationFrame(() =>
       requestAnimationFrame(() => {
         if (toSay.length === 0) return; // a new run began
         const piece = document.createElement('p');
-        piece.textContent = toSay.shift();
+        piece.textContent = toSay.splice(0).join('\n');
         spoken.append(piece);
-        while (spoken.childElementCount > 6) spoken.firstElementChild.remove();
-        if (toSay.length > 0) sayNext();
       }),
     );
   }
@@ -241,6 +241,7 @@
     clearTranscript();
     unsaid = '';
     toSay = [];
+    spoken.textContent = '';
     status.textContent = '';
     element('session-name').textContent = name;
     session.hidden = false;
@@ -349,6 +350,7 @@
   // pasted at once go over in order, as if typed ahead.
   function handOver(text) {
     if (!run || run.ended) return;
+    if (spoken.childElementCount > 20) spoken.textContent = '';
     show(text);
     run.give(encoder.encode(text));
   }

@@ -281,6 +281,7 @@ class Dialogue:
     def __init__(self, reader):
         self.reader = reader
         self.start = len(reader.heard)
+        self.answered = 0  # how many things said had been heard at the last answer
 
     def heard(self):
         return self.reader.heard[self.start :]
@@ -289,14 +290,24 @@ class Dialogue:
         return [text for kind, text in self.heard() if kind == 'say']
 
     def until_said(self, text, timeout=15):
-        """Until the reader has said text, the last thing it said, a prompt
-        to answer: so answers are typed only once their prompt is heard."""
-        wait_until(lambda: self.said() and self.said()[-1].endswith(text), f'{text!r} to be said; said: {self.said()}', timeout)
+        """Until the reader has said something new that ends with text, a
+        prompt to answer: so answers are typed only once their prompt is
+        heard."""
+        wait_until(
+            lambda: len(self.said()) > self.answered and self.said()[-1].endswith(text),
+            f'{text!r} to be said; said: {self.said()}',
+            timeout,
+        )
+        self.answered = len(self.said())
 
     def finished(self, sentence, timeout=15):
         """Until the status is said, then a little longer: nothing may
         follow it."""
-        wait_until(lambda: sentence in self.said(), f'{sentence!r} to be said; said: {self.said()}', timeout)
+        wait_until(
+            lambda: self.said() and self.said()[-1].endswith(sentence),
+            f'{sentence!r} to be said; said: {self.said()}',
+            timeout,
+        )
         pump(1.5)
         return self.said()
 
@@ -322,7 +333,7 @@ def nextdate(browser, reader):
     d.until_said('Introduza a data (dd/mm/aaaa):')
     typed('28/2/2023')
     said = d.finished(STATUS[0])
-    assert said == ['Introduza a data (dd/mm/aaaa):', 'Data seguinte: 1/ 3/2023', STATUS[0]], said
+    assert said == ['Introduza a data (dd/mm/aaaa):', 'Data seguinte: 1/ 3/2023 ' + STATUS[0]], said
     check_focus_first(d.heard(), 'Resposta ao programa', 'Introduza')
     check_focus_first(d.heard(), 'Correr de novo', 'Data seguinte')
     return d.heard()
@@ -336,8 +347,7 @@ def fivemeans(browser, reader):
         typed(value)
     said = d.finished(STATUS[0])
     assert said == ['Insira valor:'] * 5 + [
-        'Media: 2.00 Media: 6.00 Media: 12.00 Media: 20.00 Media: 30.00',
-        STATUS[0],
+        'Media: 2.00 Media: 6.00 Media: 12.00 Media: 20.00 Media: 30.00 ' + STATUS[0],
     ], said
     check_focus_first(d.heard(), 'Correr de novo', 'Media')
     return d.heard()
@@ -357,8 +367,7 @@ def vehicletax_refused(browser, reader):
         normal(f'{RULE13} Tipos de veiculo: Tipo 1 Tipo 2 Tipo 3 Tipo 4 {RULE13} Tipo do veiculo:'),
         'INVALIDO! Tipo do veiculo:',
         'Idade do veiculo:',
-        normal(f'{RULE15} O selo ira custar 125 euros. {RULE15}'),
-        STATUS[0],
+        normal(f'{RULE15} O selo ira custar 125 euros. {RULE15} {STATUS[0]}'),
     ], said
     return d.heard()
 
@@ -368,15 +377,13 @@ def weightavg_ctrl_d(browser, reader):
     browser.press('weightavg')
     d.until_said('Introduzir o peso:')
     typed('70')
-    pump(0.5)
     d.until_said('Introduzir o peso:')
     xdotool('key', 'ctrl+d')
     said = d.finished(STATUS[1])
     assert said == [
         'Introduzir o peso:',
         'Introduzir o peso:',
-        'Media dos pesos introduzidos: 70.000000',
-        STATUS[1],
+        'Media dos pesos introduzidos: 70.000000 ' + STATUS[1],
     ], said
     return d.heard()
 
@@ -389,8 +396,8 @@ def weightavg_paste(browser, reader):
     said = d.finished(STATUS[0])
     assert said == [
         'Introduzir o peso:',
-        'Introduzir o peso: Introduzir o peso: Introduzir o peso: Media dos pesos introduzidos: 75.250000',
-        STATUS[0],
+        'Introduzir o peso: Introduzir o peso: Introduzir o peso: Media dos pesos introduzidos: 75.250000 '
+        + STATUS[0],
     ], said
     return d.heard()
 
@@ -405,10 +412,9 @@ def weightavg_long_paste(browser, reader):
     browser.press('weightavg')
     d.until_said('Introduzir o peso:')
     pasted(weights)
-    said = d.finished(STATUS[0], 60)
-    assert said[0] == 'Introduzir o peso:' and said[-1] == STATUS[0] and len(said) == 3, said
-    assert said[1].startswith('… ') and said[1].endswith('Introduzir o peso: ' + result), said
-    assert len(said[1]) < 100, f'a long paste said at length: {said}'
+    said = d.finished(STATUS[0], 120)
+    assert said[0] == 'Introduzir o peso:' and len(said) == 2, said
+    assert said[1] == f'… Introduzir o peso: {result} {STATUS[0]}', f'a long paste said at length: {said}'
     return d.heard()
 
 
@@ -423,8 +429,8 @@ def switched(browser, reader):
     assert said == [
         'Introduza a data (dd/mm/aaaa):',
         'Insira valor:',
-        'Insira valor: Insira valor: Insira valor: Insira valor: Media: 0.20 Media: 0.60 Media: 1.20 Media: 2.00 Media: 3.00',
-        STATUS[0],
+        'Insira valor: Insira valor: Insira valor: Insira valor: Media: 0.20 Media: 0.60 Media: 1.20 Media: 2.00 Media: 3.00 '
+        + STATUS[0],
     ], said
     return d.heard()
 
@@ -438,7 +444,7 @@ def english(browser, reader):
     typed('28/2/2023')
     ended = 'The program ended successfully (status 0).'
     said = d.finished(ended)
-    assert said == ['Introduza a data (dd/mm/aaaa):', 'Data seguinte: 1/ 3/2023', ended], said
+    assert said == ['Introduza a data (dd/mm/aaaa):', 'Data seguinte: 1/ 3/2023 ' + ended], said
     # Back in Portuguese, the status is not said again.
     browser.press('Português')
     wait_until(lambda: browser.button('English'), 'the page in Portuguese')
