@@ -149,9 +149,10 @@
   // many prompts at once: only the end of what they wrote is said, with a
   // line said many times in a row said once, so that the reader does not
   // speak for an hour. What is to be said is added a frame after it is
-  // asked for, so that a move of the focus made with it (to the text field
-  // at the start, to "Correr de novo" at the end) reaches the reader first,
-  // since a reader says the newly focused control at once, cutting off what
+  // asked for, and a quarter of a second after a move of the focus (to the
+  // text field at the start, to "Correr de novo" at the end), so that the
+  // move reaches the reader first even when the browser is slow to tell of
+  // it: a reader says the newly focused control at once, cutting off what
   // it was saying. What is to be said at once (the last output and the
   // status) is one paragraph, in order: paragraphs added together may reach
   // a reader in any order. Pieces already said are removed only when the user
@@ -161,16 +162,25 @@
   const longest = 300; // characters said at once
   let unsaid = '';
   let toSay = [];
+  let focusMoved = -Infinity;
+  function moveFocus(to) {
+    to.focus({ preventScroll: true });
+    focusMoved = performance.now();
+  }
   function say(text) {
     toSay.push(text);
     if (toSay.length > 1) return;
-    requestAnimationFrame(() =>
-      requestAnimationFrame(() => {
-        if (toSay.length === 0) return; // a new run began
-        const piece = document.createElement('p');
-        piece.textContent = toSay.splice(0).join('\n');
-        spoken.append(piece);
-      }),
+    const wait = Math.max(0, focusMoved + 250 - performance.now());
+    setTimeout(() =>
+      requestAnimationFrame(() =>
+        requestAnimationFrame(() => {
+          if (toSay.length === 0) return; // a new run began
+          const piece = document.createElement('p');
+          piece.textContent = toSay.splice(0).join('\n');
+          spoken.append(piece);
+        }),
+      ),
+      wait,
     );
   }
   function written(text) {
@@ -253,7 +263,7 @@
     line.value = '';
     for (const button of document.querySelectorAll('#programs button'))
       button.setAttribute('aria-pressed', String(button.dataset.program === name));
-    line.focus({ preventScroll: true });
+    moveFocus(line);
     keepInView();
 
     function take(bytes) {
@@ -339,7 +349,7 @@
     endInput.disabled = true;
     again.hidden = false;
     showNow();
-    again.focus({ preventScroll: true });
+    moveFocus(again);
     keepInView();
     sayWritten();
     say(status.textContent);
