@@ -218,10 +218,14 @@ for (const [ends, pasted] of pastes) {
 }
 
 // More than the program reads at once (64 KiB), in one paste: all of it
-// arrives, in order, and the page shows what the Node program writes.
+// arrives, in order, and the page shows what the Node program writes. The
+// weights are whole numbers of three digits after one of four, so that the
+// boundary between two reads falls inside a number: a byte lost or doubled
+// there changes a weight, or how many there are, and so the mean (their sum
+// stays exact in single precision).
 test('a paste of over 64 KiB arrives whole and in order; the terminal shows its end', async () => {
-  let weights = '';
-  for (let i = 0; i < 7000; i++) weights += `${50 + ((i * 7) % 50)}.00000${i % 10}\n`;
+  let weights = '1000\n';
+  for (let i = 0; i < 17000; i++) weights += `${100 + ((i * 7919) % 800)}\n`;
   weights += '-1\n';
   assert.ok(weights.length > 65536);
   const prompt = 'Introduzir o peso:\t';
