@@ -90,23 +90,31 @@
   function keepInView() {
     terminal.scrollTop = terminal.scrollHeight;
     if (session.hidden) return;
-    let top;
-    let bottom;
-    if (run && run.status === undefined) {
+    const running = run && run.status === undefined;
+    function extent() {
+      if (!running) return [status.getBoundingClientRect().top, again.getBoundingClientRect().bottom];
       const field = line.getBoundingClientRect();
       const last = lastLine().getBoundingClientRect();
-      const empty = last.width === 0 && last.height === 0; // nothing laid out
-      top = empty ? field.top : Math.min(last.top, field.top);
-      bottom = empty ? field.bottom : Math.max(last.bottom, field.bottom);
-    } else {
-      top = status.getBoundingClientRect().top;
-      bottom = again.getBoundingClientRect().bottom;
+      if (last.width === 0 && last.height === 0) return [field.top, field.bottom]; // nothing laid out
+      return [Math.min(last.top, field.top), Math.max(last.bottom, field.bottom)];
     }
-    const viewTop = visible ? visible.offsetTop : 0;
-    const viewBottom = viewTop + (visible ? visible.height : window.innerHeight);
     const margin = 8;
-    if (bottom + margin > viewBottom) window.scrollBy(0, bottom + margin - viewBottom);
-    else if (top - margin < viewTop) window.scrollBy(0, top - margin - viewTop);
+    // How far the page must move for the extent to stand in the visible part.
+    function shortfall() {
+      const [top, bottom] = extent();
+      const viewTop = visible ? visible.offsetTop : 0;
+      const viewBottom = viewTop + (visible ? visible.height : window.innerHeight);
+      if (bottom + margin > viewBottom) return bottom + margin - viewBottom;
+      if (top - margin < viewTop) return top - margin - viewTop;
+      return 0;
+    }
+    const needed = shortfall();
+    if (needed === 0) return;
+    window.scrollBy(0, needed);
+    // A zoomed page (or a keyboard over one) can have its visible part
+    // panned where scrolling the page cannot take it, at the page's top or
+    // end: only bringing an element into view moves it.
+    if (shortfall() !== 0) (running ? line : needed > 0 ? again : status).scrollIntoView({ block: 'nearest' });
   }
   // The transcript's last line that holds text, with the field if it is
   // on it.
