@@ -32,6 +32,7 @@ const {
   samples,
   sample,
   holdDialogue,
+  waitUntil,
 } = require('./dialogues.js');
 
 const engine = require(`./engines/${process.env.DIALOGOS_ENGINE || 'chromium'}.js`);
@@ -479,6 +480,43 @@ test(
 
 // The transcript is a terminal's: a monospace font, every blank and tab kept,
 // tab stops every 8 columns.
+// The cards and controls show what they do: each card has its border, and
+// a ring when the keyboard focuses it; its question is part of what
+// presses it; an answer of one long word wraps inside the terminal; "Fim da
+// entrada" looks disabled once the run has ended.
+test('the cards and controls: borders, a focus ring, the question presses its card, long words wrap, a disabled look', () =>
+  withPage(async (own) => {
+    const card = (name) =>
+      own.evaluate((program) => {
+        const after = getComputedStyle(document.querySelector(`button[data-program="${program}"]`), '::after');
+        const outline = after.outlineStyle === 'none' ? 'none' : `${after.outlineStyle} ${after.outlineWidth}`;
+        return `${after.borderTopStyle} ${after.borderTopWidth}, outline ${outline}`;
+      }, name);
+    for (const name of ['nextdate', 'lettercount']) assert.equal(await card(name), 'solid 1px, outline none');
+    await own.evaluate(() => document.getElementById('language').focus());
+    await own.press('Tab');
+    assert.equal(await own.evaluate(() => document.activeElement.dataset.program), 'nextdate');
+    assert.equal(await card('nextdate'), 'solid 1px, outline solid 3px');
+    // Where the question stands, a click or a tap lands on the button.
+    const pressed = await own.evaluate(() => {
+      const box = document.getElementById('question-lettercount').getBoundingClientRect();
+      const there = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return there && there.dataset.program;
+    });
+    assert.equal(pressed, 'lettercount');
+    if (engine.name === 'webkit') await choose(own, 'lettercount'); // WebDriver clicks elements, not places
+    else await own.click('#question-lettercount');
+    await waitForEnd(own, 'Introduza a string: ');
+    await typeLine(own, 'x'.repeat(400));
+    await waitForStatus(own);
+    const [wide, room] = await own.evaluate(() => {
+      const terminal = document.getElementById('terminal');
+      return [terminal.scrollWidth, terminal.clientWidth];
+    });
+    assert.ok(wide <= room, `the terminal is ${wide} pixels wide inside ${room}`);
+    assert.equal(await own.evaluate(() => getComputedStyle(document.getElementById('end-input')).opacity), '0.55');
+  }));
+
 test('the transcript is set as a terminal sets it', async () => {
   const style = await page.evaluate(() => {
     const log = document.querySelector('[role="log"]');
@@ -622,6 +660,73 @@ for (const [width, height] of phones) {
     );
   }
 }
+
+// iOS Safari and today's Android Chrome keep the layout's size when the
+// keyboard opens and shrink only the visual viewport: here a 2x zoom of the
+// page (DevTools protocol) makes the visual viewport half the window's
+// height, and its width too. What must stand inside it, top to bottom: the
+// line answered and the field while the program runs, also after the user
+// has scrolled away; the status and "Correr de novo" once it has ended.
+const standsInside = (on, selectors) =>
+  on.evaluate((list) => {
+    const view = window.visualViewport;
+    const outside = list
+      .map((selector) => [selector, document.querySelector(selector).getBoundingClientRect()])
+      .filter(([, box]) => box.top < view.offsetTop - 0.5 || box.bottom > view.offsetTop + view.height + 0.5)
+      .map(([selector, box]) => `${selector} at ${Math.round(box.top)}..${Math.round(box.bottom)}`);
+    return outside.length ? `${outside.join(', ')}, outside ${Math.round(view.offsetTop)}+${Math.round(view.height)}` : '';
+  }, selectors);
+test(
+  'a keyboard that shrinks only the visual viewport: the field, then the status and "Correr de novo", stay in it',
+  unless('touch', 'the driver cannot zoom the page as a pinch does'),
+  () =>
+    withPage(
+      async (phone) => {
+        await phone.tap('button[data-program="weightavg"]');
+        await waitForEnd(phone, 'Introduzir o peso:\t');
+        for (const weight of ['61', '62', '63', '64', '65', '66']) {
+          await typeLine(phone, weight);
+          await waitForEnd(phone, `${weight}\nIntroduzir o peso:\t`);
+        }
+        const cdp = await phone.raw.createCDPSession();
+        await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+        await waitUntil(phone, () => window.visualViewport.scale === 2, []);
+        await pause(100);
+        const [keyboard, taken] = await phone.evaluate(() => [
+          getComputedStyle(document.documentElement).getPropertyValue('--keyboard'),
+          innerHeight - window.visualViewport.height,
+        ]);
+        assert.equal(keyboard, `${taken}px`);
+        assert.ok(taken > 0);
+        assert.equal(await standsInside(phone, ['#line']), '', 'once the keyboard is up');
+        for (const weight of ['67', '68', '69']) {
+          await typeLine(phone, weight);
+          await waitForEnd(phone, `${weight}\nIntroduzir o peso:\t`);
+          assert.equal(await standsInside(phone, ['#line']), '', `after ${weight}`);
+        }
+        // Scrolled below the field, as a user reading on: the next prompt
+        // brings it back.
+        await phone.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+        await typeLine(phone, '70');
+        await waitForEnd(phone, '70\nIntroduzir o peso:\t');
+        assert.equal(await standsInside(phone, ['#line']), '', 'after the user scrolled away');
+        // The input ended at a prompt, then a run that ends by itself.
+        await phone.tap('#end-input');
+        assert.equal(await waitForStatus(phone), sentences.pt[1]);
+        await pause(100);
+        assert.equal(await standsInside(phone, ['#status', '#again']), '', 'the input ended at a prompt');
+        await phone.press('Enter'); // on "Correr de novo", which has the focus
+        await waitForEnd(phone, 'Introduzir o peso:\t');
+        await pause(100);
+        assert.equal(await standsInside(phone, ['#line']), '', 'run again');
+        await typeLine(phone, '-1');
+        assert.equal(await waitForStatus(phone), sentences.pt[0]);
+        await pause(100);
+        assert.equal(await standsInside(phone, ['#status', '#again']), '', 'the program ended');
+      },
+      { width: 390, height: 844, mobile: true },
+    ),
+);
 
 // axe-core's rules on the page before, during and after a dialogue, in both
 // languages, light and dark, at a desktop's and a phone's size.
