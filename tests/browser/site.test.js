@@ -16,7 +16,10 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const { holdDialogue, sample, pause } = require('./dialogues.js');
+const zlib = require('node:zlib');
+const { holdDialogue, sample, pause, choose, waitForEnd, typeLine, waitForStatus, transcript } = require(
+  './dialogues.js',
+);
 
 const engine = require(`./engines/${process.env.DIALOGOS_ENGINE || 'chromium'}.js`);
 const site = process.env.DIALOGOS_SITE || path.resolve(__dirname, '../../build/web/site');
@@ -31,6 +34,7 @@ const types = {
   '.js': 'text/javascript',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
+  '.txt': 'text/plain',
 };
 
 // What common static hosts send with each file: no-cache; ten minutes of
@@ -53,7 +57,8 @@ const headerSets = {
 // answers conditional requests as hosts do. put(files) puts a new version
 // in place (only the files whose bytes changed get a new date); asked holds
 // the paths asked for; stop() cuts it off, as a phone's network goes.
-async function host(files, headers = headerSets['no-cache']) {
+// delay names files that are answered only after so many milliseconds.
+async function host(files, headers = headerSets['no-cache'], delay = {}) {
   const asked = [];
   const kept = {};
   function put(named, when = Date.now() - 60 * 1000) {
@@ -72,6 +77,10 @@ async function host(files, headers = headerSets['no-cache']) {
     if (!file) {
       response.writeHead(404);
       return response.end();
+    }
+    if (delay[name] && !request.delayed) {
+      request.delayed = true;
+      return setTimeout(() => server.emit('request', request, response), delay[name]);
     }
     const sent = headers(file);
     const since = request.headers['if-modified-since'];
@@ -104,18 +113,34 @@ async function host(files, headers = headerSets['no-cache']) {
 const read = (folder) =>
   Object.fromEntries(fs.readdirSync(folder).map((name) => [name, fs.readFileSync(path.join(folder, name))]));
 const version = (files) => /<meta name="dialogos-version" content="([^"]*)">/.exec(files['index.html'])[1];
+// Which release a site is: its version, and whether its page is the one
+// changed for the next release.
+const changed = '<meta name="dialogos-test" content="the next release">';
+const release = (files) => version(files) + (files['index.html'].includes(changed) ? ' changed' : '');
+const running = (page) =>
+  page.evaluate(
+    () =>
+      document.querySelector('meta[name="dialogos-version"]').content +
+      (document.querySelector('meta[name="dialogos-test"]') ? ' changed' : ''),
+  );
 
-// The next release: the site built again from the same sources, with the
-// programs' modules of this build, under another version.
+// The next release: the site built again from the same sources, but for a
+// changed page, under the same version (a fix put out without a new
+// number) with the programs' modules of this build, into a folder that an
+// earlier build left a file in.
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'dialogos-site-'));
-function release(next) {
-  const folder = path.join(scratch, next);
+function rebuild() {
+  const folder = path.join(scratch, 'next');
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, 'left-by-an-earlier-build.js'), '');
   const programs = fs
     .readdirSync(modules)
     .filter((name) => name.endsWith('.js'))
     .map((name) => path.join(modules, name));
-  const sources = ['page.html', 'page.css', 'page.js'].map((name) => path.join(web, name));
-  execFileSync('node', [path.join(web, 'publish.js'), folder, next, ...sources, ...programs]);
+  const page = path.join(scratch, 'page.html');
+  fs.writeFileSync(page, fs.readFileSync(path.join(web, 'page.html'), 'utf8').replace('<title>', `${changed}\n<title>`));
+  const sources = [page, path.join(web, 'page.css'), path.join(web, 'page.js')];
+  execFileSync('node', [path.join(web, 'publish.js'), folder, version(first), ...sources, ...programs]);
   return read(folder);
 }
 
@@ -124,7 +149,7 @@ let first;
 let second;
 before(async () => {
   first = read(site);
-  second = release(version(first) + '.1-next');
+  second = rebuild();
   browser = await engine.launch();
   const page = await browser.newPage();
   console.log(`# ${engine.name}: ${await browser.version()}`);
@@ -144,8 +169,8 @@ const unless = (name, reason) => (engine.name === name ? {} : { skip: `${engine.
 // restart() closes the page and opens another, as a user who closes the
 // site and starts it later (in WebKit, where each page is a browser of its
 // own that keeps nothing after it, the page goes to about:blank instead).
-async function withSite(files, headers, use) {
-  const served = await host(files, headers);
+async function withSite(files, headers, use, delay) {
+  const served = await host(files, headers, delay);
   let page = null;
   const open = async () => {
     page = await browser.newPage();
@@ -182,17 +207,14 @@ async function until(page, fn, args = [], what = 'the page', timeout = 15000) {
 }
 const controlled = (page) =>
   until(page, () => navigator.serviceWorker.controller !== null, [], 'the worker to control the page');
-const running = (page) =>
-  page.evaluate(() => document.querySelector('meta[name="dialogos-version"]').content);
 // Until the page running is the given release (through the reload that
 // "Atualizar" makes).
-const runs = (page, files) =>
-  until(
-    page,
-    (next) => document.querySelector('meta[name="dialogos-version"]').content === next,
-    [version(files)],
-    `release ${version(files)} to run`,
-  );
+const runs = async (page, files) => {
+  const end = Date.now() + 15000;
+  while ((await running(page).catch(() => '')) !== release(files))
+    if (Date.now() > end) assert.fail(`timed out waiting for release ${release(files)} to run`);
+    else await pause(50);
+};
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 const noticeShown = (page) =>
   until(page, () => !document.getElementById('update').hidden, [], 'the notice of a new version');
@@ -219,10 +241,77 @@ test('the folder holds the page, its manifest, icons and worker, and nothing els
     'manifest.webmanifest',
     'sw.js',
   ]);
+  assert.deepEqual(Object.keys(second).sort(), Object.keys(first).sort(), 'the folder is emptied first');
   // A new release is a new worker, which names the new files' digests.
   assert.notEqual(first['sw.js'].toString(), second['sw.js'].toString());
   const digest = crypto.createHash('sha256').update(second['index.html']).digest('hex');
   assert.ok(second['sw.js'].toString().includes(digest));
+});
+
+// A PNG's size and pixels (8-bit RGBA, rows unfiltered, as icon.js writes
+// them): pixel(x, y) gives [r, g, b, a] at a fraction of the width and height.
+function png(bytes) {
+  assert.equal(bytes.subarray(0, 8).toString('latin1'), '\x89PNG\r\n\x1a\n', 'a PNG');
+  let width;
+  let height;
+  const data = [];
+  for (let at = 8; at < bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+      assert.deepEqual([body[8], body[9]], [8, 6], '8-bit RGBA');
+    }
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const rows = zlib.inflateSync(Buffer.concat(data));
+  const stride = 1 + 4 * width;
+  for (let y = 0; y < height; y++) assert.equal(rows[y * stride], 0, 'unfiltered rows');
+  const pixel = (fx, fy) => {
+    const at = Math.floor(fy * height) * stride + 1 + 4 * Math.floor(fx * width);
+    return [...rows.subarray(at, at + 4)];
+  };
+  let white = 0;
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) if (rows[y * stride + 1 + 4 * x] > 200) white++;
+  return { width, height, pixel, white: white / (width * height) };
+}
+const blue = [0x0b, 0x57, 0xa4, 255];
+const white = [255, 255, 255, 255];
+
+test('the installed app: its manifest, and icons of the sizes named that show the prompt on the blue', () => {
+  const manifest = JSON.parse(first['manifest.webmanifest']);
+  assert.equal(manifest.name, 'Diálogos');
+  assert.equal(manifest.short_name, 'Diálogos');
+  assert.equal(manifest.description, 'Sete pequenos programas que respondem a perguntas do dia a dia.');
+  assert.equal(manifest.lang, 'pt-PT');
+  // The folder, wherever it stands on the host, and not the whole host.
+  assert.equal(manifest.scope, './');
+  assert.equal(manifest.start_url, './');
+  assert.equal(manifest.display, 'standalone');
+  const page = first['index.html'].toString();
+  const touch = /<link rel="apple-touch-icon" href="([^"]+)">/.exec(page);
+  assert.ok(touch, "the iPhone's icon is named");
+  const icons = [...manifest.icons, { src: touch[1], sizes: '192x192', purpose: 'any' }];
+  assert.deepEqual(
+    manifest.icons.map((icon) => icon.purpose),
+    ['any', 'any', 'maskable'],
+  );
+  for (const { src, sizes, purpose } of icons) {
+    assert.ok(Object.hasOwn(first, src), `${src} is in the folder`);
+    const icon = png(first[src]);
+    assert.equal(`${icon.width}x${icon.height}`, sizes, src);
+    // The chevron's point and the underscore in white, the rest blue.
+    assert.deepEqual(icon.pixel(0.47, 0.5), white, `${src}: the chevron`);
+    assert.deepEqual(icon.pixel(0.63, 0.68), white, `${src}: the underscore`);
+    for (const [x, y] of [[0.5, 0.2], [0.15, 0.5], [0.85, 0.5], [0.5, 0.85]])
+      assert.deepEqual(icon.pixel(x, y), blue, `${src}: blue at ${x}, ${y}`);
+    // Rounded corners, except where the system cuts its own shape.
+    assert.equal(icon.pixel(0, 0)[3], purpose === 'maskable' ? 255 : 0, `${src}: its corner`);
+    assert.ok(icon.white > 0.03 && icon.white < 0.25, `${src}: ${icon.white} of it white`);
+  }
 });
 
 test(
@@ -266,6 +355,71 @@ test('after a first visit, with the network cut, the page opens again and a dial
     assert.deepEqual(await pageErrors(page), []);
   }));
 
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+// What the worker keeps: the SHA-256 of each file's body in its cache (the
+// page's own security policy lets it fetch nothing).
+const keptDigests = (page, names) =>
+  page.evaluate(async (list) => {
+    const got = {};
+    const [name] = (await caches.keys()).filter((key) => key.startsWith('dialogos '));
+    const cache = await caches.open(name);
+    for (const file of list) {
+      const response = await cache.match(file);
+      const digest = response && (await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+      got[file] = digest
+        ? Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('')
+        : 'missing';
+    }
+    return got;
+  }, names);
+
+test('the worker keeps every file of the site, answers with them offline, and leaves other addresses to the host', () => {
+  const other = 'not a file of the site';
+  return withSite({ ...first, 'other.txt': Buffer.from(other) }, undefined, async (page, served) => {
+    await page.goto(served.url);
+    await controlled(page);
+    const kept = Object.keys(first).filter((name) => name !== 'sw.js');
+    assert.deepEqual(
+      await keptDigests(page, kept),
+      Object.fromEntries(kept.map((name) => [name, sha256(first[name])])),
+    );
+    const asked = served.asked.length;
+    await page.goto(served.url + 'other.txt');
+    assert.equal(await page.evaluate(() => document.body.textContent), other);
+    assert.ok(served.asked.slice(asked).includes(under + 'other.txt'), 'other.txt came from the host');
+    await served.stop();
+    await page.goto(served.url + 'icon-192.png');
+    assert.equal(await page.evaluate(() => document.images[0] && document.images[0].naturalWidth), 192);
+    await page.goto(served.url + 'index.html?from=a-link');
+    assert.equal(await running(page), release(first));
+    await dialogue(page);
+  });
+});
+
+test('a first visit offers nothing, and a dialogue begun before the worker takes control goes on', () =>
+  withSite(
+    first,
+    undefined,
+    async (page, served) => {
+      await page.goto(served.url);
+      await page.evaluate(() => {
+        window.sameDocument = true;
+      });
+      await choose(page, 'nextdate');
+      await waitForEnd(page, 'Introduza a data (dd/mm/aaaa): ');
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.controller === null), true);
+      await controlled(page);
+      await typeLine(page, '28/2/2023');
+      assert.equal(await waitForStatus(page), 'O programa terminou com sucesso (estado 0).');
+      assert.equal(await transcript(page), sample('nextdate').shown);
+      assert.equal(await page.evaluate(() => window.sameDocument === true), true, 'the page was loaded again');
+      await pause(500);
+      assert.equal(await page.evaluate(() => document.getElementById('update').hidden), true);
+    },
+    // The worker is kept from taking over until the dialogue has begun.
+    { 'icon-512.png': 1500 },
+  ));
+
 // The update path under each host's headers: the release in use runs
 // first, the new one is offered, and "Atualizar" loads it, leaving its
 // cache alone.
@@ -275,9 +429,15 @@ for (const [name, headers] of Object.entries(headerSets)) {
       await page.goto(served.url);
       await controlled(page);
       const [old] = await cacheNames(page);
+      // Another app's cache, and another copy's of the site, on the same host.
+      const others = ['another-app', 'dialogos http://127.0.0.1/elsewhere/ 1.0-000000000000'];
+      await page.evaluate((names) => Promise.all(names.map((name) => caches.open(name))), others);
       served.put(second);
       await page.goto(served.url);
-      assert.equal(await running(page), version(first)); // the kept release opens first
+      assert.equal(await running(page), release(first)); // the kept release opens first
+      await noticeShown(page);
+      // Opened again while the new release waits: offered at once.
+      await page.goto(served.url);
       await noticeShown(page);
       assert.equal(
         await page.evaluate(() => document.getElementById('update').textContent),
@@ -296,11 +456,19 @@ for (const [name, headers] of Object.entries(headerSets)) {
       await runs(page, second);
       const names = await until(
         page,
-        (left) => caches.keys().then((keys) => keys.length === 1 && keys[0] !== left && keys),
-        [old],
+        (left, ours) =>
+          caches.keys().then((keys) => {
+            const kept = keys.filter((key) => key.startsWith(ours));
+            return kept.length === 1 && kept[0] !== left && keys;
+          }),
+        [old, `dialogos ${served.url} `],
         'the old cache to go',
       );
-      assert.match(names[0], new RegExp(` ${version(second).replace(/\./g, '\\.')}-[0-9a-f]{12}$`));
+      const ours = names.filter((name) => !others.includes(name));
+      assert.equal(ours.length, 1);
+      assert.match(ours[0], new RegExp(` ${version(second).replace(/\./g, '\\.')}-[0-9a-f]{12}$`));
+      assert.notEqual(ours[0], old, 'the new release is kept under a name of its own');
+      assert.deepEqual(names.filter((name) => others.includes(name)).sort(), [...others].sort());
       await dialogue(page);
       assert.deepEqual(await pageErrors(page), []);
     }));
@@ -321,7 +489,7 @@ test('a host whose page lags behind its worker: the release in use stays whole u
     // The whole new release, then the next visit.
     served.put(second);
     await page.goto(served.url);
-    assert.equal(await running(page), version(first));
+    assert.equal(await running(page), release(first));
     await noticeShown(page);
     await page.click('#update button');
     await runs(page, second);
@@ -341,12 +509,12 @@ test('with no page of the site open, the next start runs the new release', () =>
       await pause(500);
       const asked = served.asked.length;
       await later.goto(served.url);
-      assert.equal(await running(later), version(second));
+      assert.equal(await running(later), release(second));
       assert.ok(!served.asked.slice(asked).includes(under), 'the page came from the host, not from the worker');
       // And it is what opens with no network.
       await served.stop();
       await later.goto(served.url);
-      assert.equal(await running(later), version(second));
+      assert.equal(await running(later), release(second));
       await dialogue(later);
     }));
 
@@ -358,3 +526,27 @@ test('the single-file page, served too, registers no worker and names no manifes
     assert.equal(await page.evaluate(() => navigator.serviceWorker.getRegistrations().then((r) => r.length)), 0);
     assert.deepEqual(served.asked, [under]);
   }));
+
+test(
+  'the build makes the page and the site again when any file they are made of changes',
+  engine.name === 'chromium' && fs.existsSync(path.join(build, 'build.ninja'))
+    ? {}
+    : { skip: `${engine.name}: the build is the same for every engine, checked once with Ninja` },
+  () => {
+    const inputs = (output) =>
+      execFileSync('ninja', ['-C', build, '-t', 'query', output], { encoding: 'utf8' })
+        .split('\n')
+        .filter((line) => /^ {4}[^|]/.test(line))
+        .map((line) => path.resolve(build, line.trim()));
+    const programs = fs.readdirSync(modules).map((name) => path.join(modules, name));
+    const sources = (names) => names.map((name) => path.join(web, name));
+    const pageInputs = inputs('dialogos.html');
+    for (const file of [...sources(['assemble.js', 'page.html', 'page.css', 'page.js']), ...programs])
+      assert.ok(pageInputs.includes(file), `the page is not made again when ${file} changes`);
+    // Every file of web/ but the build's own and the Node programs' runner.
+    const siteSources = fs.readdirSync(web).filter((name) => !['CMakeLists.txt', 'node_runner.js'].includes(name));
+    const siteInputs = inputs('site/index.html');
+    for (const file of [...sources(siteSources), ...programs])
+      assert.ok(siteInputs.includes(file), `the site is not made again when ${file} changes`);
+  },
+);
