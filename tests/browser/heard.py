@@ -311,146 +311,118 @@ class Dialogue:
         pump(1.5)
         return self.said()
 
-
-def check_focus_first(heard, focus, first):
-    """The focus on focus comes before the first thing said from first on."""
-    at = heard.index(('focus', focus))
-    said_at = next(i for i, (kind, text) in enumerate(heard) if kind == 'say' and text.startswith(first))
-    assert at < said_at, f'{focus!r} took the focus after {first!r} was said: {heard}'
+    def focus_before(self, focus, first):
+        """The focus on focus came before the first thing said from first
+        on."""
+        heard = self.heard()
+        at = heard.index(('focus', focus))
+        said_at = next(i for i, (kind, text) in enumerate(heard) if kind == 'say' and text.startswith(first))
+        assert at < said_at, f'{focus!r} took the focus after {first!r} was said: {heard}'
 
 
 def normal(text):
     return ' '.join(text.split())
 
 
+def hold(browser, reader, program, steps, expected, ending=STATUS[0], timeout=15):
+    """Chooses program; for each (prompt, answer) waits until the prompt is
+    said and gives the answer (a line typed with Enter, or a function that
+    acts); then waits until the sentence ending is said. What was said must
+    be expected, whitespace folded."""
+    d = Dialogue(reader)
+    browser.press(program)
+    for prompt, answer in steps:
+        d.until_said(prompt)
+        if callable(answer):
+            answer()
+        else:
+            typed(answer)
+    said = d.finished(ending, timeout)
+    assert said == [normal(text) for text in expected], said
+    return d
+
+
+DATE = 'Introduza a data (dd/mm/aaaa):'
+VALUE = 'Insira valor:'
+WEIGHT = 'Introduzir o peso:'
 RULE13 = '* ' * 13
 RULE15 = '* ' * 15
 
 
 def nextdate(browser, reader):
-    d = Dialogue(reader)
-    browser.press('nextdate')
-    d.until_said('Introduza a data (dd/mm/aaaa):')
-    typed('28/2/2023')
-    said = d.finished(STATUS[0])
-    assert said == ['Introduza a data (dd/mm/aaaa):', 'Data seguinte: 1/ 3/2023 ' + STATUS[0]], said
-    check_focus_first(d.heard(), 'Resposta ao programa', 'Introduza')
-    check_focus_first(d.heard(), 'Correr de novo', 'Data seguinte')
-    return d.heard()
+    d = hold(browser, reader, 'nextdate', [(DATE, '28/2/2023')], [DATE, 'Data seguinte: 1/ 3/2023 ' + STATUS[0]])
+    d.focus_before('Resposta ao programa', 'Introduza')
+    d.focus_before('Correr de novo', 'Data seguinte')
+    return d
 
 
 def fivemeans(browser, reader):
-    d = Dialogue(reader)
-    browser.press('fivemeans')
-    for value in ('10', '20', '30', '40', '50'):
-        d.until_said('Insira valor:')
-        typed(value)
-    said = d.finished(STATUS[0])
-    assert said == ['Insira valor:'] * 5 + [
-        'Media: 2.00 Media: 6.00 Media: 12.00 Media: 20.00 Media: 30.00 ' + STATUS[0],
-    ], said
-    check_focus_first(d.heard(), 'Correr de novo', 'Media')
-    return d.heard()
+    steps = [(VALUE, value) for value in ('10', '20', '30', '40', '50')]
+    results = 'Media: 2.00 Media: 6.00 Media: 12.00 Media: 20.00 Media: 30.00 '
+    d = hold(browser, reader, 'fivemeans', steps, [VALUE] * 5 + [results + STATUS[0]])
+    d.focus_before('Correr de novo', 'Media')
+    return d
 
 
 def vehicletax_refused(browser, reader):
-    d = Dialogue(reader)
-    browser.press('vehicletax')
-    d.until_said('Tipo do veiculo:')
-    typed('7')
-    d.until_said('INVALIDO! Tipo do veiculo:')
-    typed('2')
-    d.until_said('Idade do veiculo:')
-    typed('3')
-    said = d.finished(STATUS[0])
-    assert said == [
-        normal(f'{RULE13} Tipos de veiculo: Tipo 1 Tipo 2 Tipo 3 Tipo 4 {RULE13} Tipo do veiculo:'),
+    steps = [('Tipo do veiculo:', '7'), ('INVALIDO! Tipo do veiculo:', '2'), ('Idade do veiculo:', '3')]
+    return hold(browser, reader, 'vehicletax', steps, [
+        f'{RULE13} Tipos de veiculo: Tipo 1 Tipo 2 Tipo 3 Tipo 4 {RULE13} Tipo do veiculo:',
         'INVALIDO! Tipo do veiculo:',
         'Idade do veiculo:',
-        normal(f'{RULE15} O selo ira custar 125 euros. {RULE15} {STATUS[0]}'),
-    ], said
-    return d.heard()
+        f'{RULE15} O selo ira custar 125 euros. {RULE15} {STATUS[0]}',
+    ])
 
 
 def weightavg_ctrl_d(browser, reader):
-    d = Dialogue(reader)
-    browser.press('weightavg')
-    d.until_said('Introduzir o peso:')
-    typed('70')
-    d.until_said('Introduzir o peso:')
-    xdotool('key', 'ctrl+d')
-    said = d.finished(STATUS[1])
-    assert said == [
-        'Introduzir o peso:',
-        'Introduzir o peso:',
-        'Media dos pesos introduzidos: 70.000000 ' + STATUS[1],
-    ], said
-    return d.heard()
+    steps = [(WEIGHT, '70'), (WEIGHT, lambda: xdotool('key', 'ctrl+d'))]
+    expected = [WEIGHT, WEIGHT, 'Media dos pesos introduzidos: 70.000000 ' + STATUS[1]]
+    return hold(browser, reader, 'weightavg', steps, expected, STATUS[1])
 
 
 def weightavg_paste(browser, reader):
-    d = Dialogue(reader)
-    browser.press('weightavg')
-    d.until_said('Introduzir o peso:')
-    pasted('70\n59.9\n80.5\n-1\n')
-    said = d.finished(STATUS[0])
-    assert said == [
-        'Introduzir o peso:',
-        'Introduzir o peso: Introduzir o peso: Introduzir o peso: Media dos pesos introduzidos: 75.250000 '
-        + STATUS[0],
-    ], said
-    return d.heard()
+    steps = [(WEIGHT, lambda: pasted('70\n59.9\n80.5\n-1\n'))]
+    expected = [WEIGHT, f'{WEIGHT} {WEIGHT} {WEIGHT} Media dos pesos introduzidos: 75.250000 {STATUS[0]}']
+    return hold(browser, reader, 'weightavg', steps, expected)
 
 
 def weightavg_long_paste(browser, reader):
+    """The answers to 10,000 prompts, pasted at once: the reader is told the
+    end of what the program wrote, briefly."""
     weights = ''.join(f'{300 + (i * 7919) % 1200}.{i % 10}\n' for i in range(10000)) + '-1\n'
-    answer = subprocess.run(
+    node = subprocess.run(
         ['node', os.path.join(bin_folder, 'weightavg.js')], input=weights.encode(), capture_output=True
     ).stdout.decode()
-    result = normal(answer[answer.rindex('Media') :])
-    d = Dialogue(reader)
-    browser.press('weightavg')
-    d.until_said('Introduzir o peso:')
-    pasted(weights)
-    said = d.finished(STATUS[0], 120)
-    assert said[0] == 'Introduzir o peso:' and len(said) == 2, said
-    assert said[1] == f'… Introduzir o peso: {result} {STATUS[0]}', f'a long paste said at length: {said}'
-    return d.heard()
+    result = node[node.rindex('Media') :]
+    steps = [(WEIGHT, lambda: pasted(weights))]
+    return hold(browser, reader, 'weightavg', steps, [WEIGHT, f'… {WEIGHT} {result} {STATUS[0]}'], timeout=120)
 
 
 def switched(browser, reader):
-    d = Dialogue(reader)
-    browser.press('nextdate')
-    d.until_said('Introduza a data (dd/mm/aaaa):')
+    """Another program chosen mid-dialogue: nothing more of the first."""
+    d = hold(browser, reader, 'nextdate', [], [DATE], ending=DATE)
     browser.press('fivemeans')
-    d.until_said('Insira valor:')
+    d.until_said(VALUE)
     typed('1 2 3 4 5')
     said = d.finished(STATUS[0])
-    assert said == [
-        'Introduza a data (dd/mm/aaaa):',
-        'Insira valor:',
-        'Insira valor: Insira valor: Insira valor: Insira valor: Media: 0.20 Media: 0.60 Media: 1.20 Media: 2.00 Media: 3.00 '
-        + STATUS[0],
-    ], said
-    return d.heard()
+    results = 'Media: 0.20 Media: 0.60 Media: 1.20 Media: 2.00 Media: 3.00'
+    assert said == [DATE, VALUE, f'{VALUE} {VALUE} {VALUE} {VALUE} {results} {STATUS[0]}'], said
+    return d
 
 
 def english(browser, reader):
+    """The page in English: its status in English; back in Portuguese, the
+    status is not said again."""
     browser.press('English')
     wait_until(lambda: browser.button('Português'), 'the page in English')
-    d = Dialogue(reader)
-    browser.press('nextdate')
-    d.until_said('Introduza a data (dd/mm/aaaa):')
-    typed('28/2/2023')
     ended = 'The program ended successfully (status 0).'
-    said = d.finished(ended)
-    assert said == ['Introduza a data (dd/mm/aaaa):', 'Data seguinte: 1/ 3/2023 ' + ended], said
-    # Back in Portuguese, the status is not said again.
+    d = hold(browser, reader, 'nextdate', [(DATE, '28/2/2023')], [DATE, 'Data seguinte: 1/ 3/2023 ' + ended], ended)
+    said = d.said()
     browser.press('Português')
     wait_until(lambda: browser.button('English'), 'the page in Portuguese')
     pump(1.5)
     assert d.said() == said, d.said()
-    return d.heard()
+    return d
 
 
 DIALOGUES = [nextdate, fivemeans, vehicletax_refused, weightavg_ctrl_d, weightavg_paste, switched, english, weightavg_long_paste]
@@ -485,7 +457,7 @@ def main():
         print(f'# {engine}', flush=True)
         for dialogue in DIALOGUES:
             try:
-                heard = dialogue(browser, reader)
+                heard = dialogue(browser, reader).heard()
                 passed += 1
                 print(f'ok - {dialogue.__name__}', flush=True)
                 for kind, text in heard:
