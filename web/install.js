@@ -10,17 +10,27 @@
   };
   const notice = document.createElement('p');
   notice.id = 'update';
-  notice.setAttribute('role', 'status');
   notice.hidden = true;
+  // The words are a live region of their own, which a screen reader tells
+  // of when they are added to it; they go in a moment after the notice is
+  // shown, since a region that appears with its words already in it is told
+  // of by no browser.
   const message = document.createElement('span');
+  message.setAttribute('role', 'status');
   const button = document.createElement('button');
   button.type = 'button';
   notice.append(message, ' ', button);
   document.querySelector('main').prepend(notice);
+  const text = () => texts[document.documentElement.lang === 'en' ? 'en' : 'pt'];
   function translate() {
-    const [said, action] = texts[document.documentElement.lang === 'en' ? 'en' : 'pt'];
-    message.textContent = said;
+    const [said, action] = text();
+    if (message.firstChild) message.firstChild.textContent = said;
     button.textContent = action;
+  }
+  function tell() {
+    const said = document.createElement('span');
+    said.textContent = text()[0];
+    message.replaceChildren(said);
   }
   translate();
   new MutationObserver(translate).observe(document.documentElement, {
@@ -33,8 +43,9 @@
     if (asked) location.reload();
   });
   function offer(registration) {
-    if (!registration.waiting || !navigator.serviceWorker.controller) return;
+    if (!registration.waiting || !navigator.serviceWorker.controller || !notice.hidden) return;
     notice.hidden = false;
+    requestAnimationFrame(() => requestAnimationFrame(tell));
     button.onclick = () => {
       asked = true;
       registration.waiting.postMessage('take over');

@@ -435,13 +435,27 @@ for (const [name, headers] of Object.entries(headerSets)) {
       served.put(second);
       await page.goto(served.url);
       assert.equal(await running(page), release(first)); // the kept release opens first
+      // What the notice's region holds when it is shown, and what is added
+      // to it after (the host is slow to answer for the worker).
+      await page.evaluate(() => {
+        const notice = document.getElementById('update');
+        const region = notice.querySelector('[role="status"]');
+        window.told = [];
+        new MutationObserver(() => {
+          if (!notice.hidden) window.told.push(region.textContent);
+        }).observe(notice, { attributes: true, childList: true, subtree: true, characterData: true });
+      });
       await noticeShown(page);
+      await until(page, () => window.told.length > 1, [], 'the notice to be told');
+      assert.deepEqual(await page.evaluate(() => window.told), ['', 'Nova versão disponível.']);
       // Opened again while the new release waits: offered at once.
       await page.goto(served.url);
       await noticeShown(page);
-      assert.equal(
-        await page.evaluate(() => document.getElementById('update').textContent),
-        'Nova versão disponível. Atualizar',
+      await until(
+        page,
+        () => document.getElementById('update').textContent === 'Nova versão disponível. Atualizar',
+        [],
+        'the notice in words',
       );
       if (name === 'no-cache') {
         await page.click('#language');
@@ -471,7 +485,7 @@ for (const [name, headers] of Object.entries(headerSets)) {
       assert.deepEqual(names.filter((name) => others.includes(name)).sort(), [...others].sort());
       await dialogue(page);
       assert.deepEqual(await pageErrors(page), []);
-    }));
+    }, { 'sw.js': 1000 }));
 }
 
 test('a host whose page lags behind its worker: the release in use stays whole until the new one is there', () =>
