@@ -661,6 +661,40 @@ for (const [width, height] of phones) {
   }
 }
 
+// A phone held upright and on its side, while a program runs: the intro
+// gives way, the programs fold to one row of names (no questions) that
+// scrolls sideways, and the terminal is no taller than what is visible.
+for (const [width, height] of [
+  [390, 844],
+  [844, 390],
+]) {
+  test(`${width}x${height}: while a program runs, the dialogue has the screen`, () =>
+    withPage(
+      async (phone) => {
+        await choose(phone, 'fivemeans');
+        await waitForEnd(phone, 'Insira valor: ');
+        for (const value of ['1', '2', '3', '4']) {
+          await typeLine(phone, value);
+          await waitForEnd(phone, `${value}\nInsira valor: `);
+        }
+        const layout = await phone.evaluate(() => {
+          const cards = [...document.querySelectorAll('#programs li')].map((card) => card.getBoundingClientRect());
+          const list = document.getElementById('programs');
+          return {
+            intro: getComputedStyle(document.querySelector('[data-text="intro"]')).display,
+            questions: [...document.querySelectorAll('.question')].filter((q) => q.getBoundingClientRect().height > 0)
+              .length,
+            rows: new Set(cards.map((card) => Math.round(card.top))).size,
+            sideways: getComputedStyle(list).overflowX,
+            terminal: document.getElementById('terminal').getBoundingClientRect().height <= innerHeight,
+          };
+        });
+        assert.deepEqual(layout, { intro: 'none', questions: 0, rows: 1, sideways: 'auto', terminal: true });
+      },
+      { width, height },
+    ));
+}
+
 // iOS Safari and today's Android Chrome keep the layout's size when the
 // keyboard opens and shrink only the visual viewport: here a 2x zoom of the
 // page (DevTools protocol) makes the visual viewport half the window's
