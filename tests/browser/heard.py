@@ -243,8 +243,9 @@ class Browser:
         """Focuses a button, as a reader's user moves to it, and presses
         Enter."""
         button = wait_until(lambda: self.button(name), f'a button named {name}')
+        before = len(self.reader.heard)
         button.queryComponent().grabFocus()
-        wait_until(lambda: self.reader.heard and self.reader.heard[-1] == ('focus', name), f'the focus on {name}')
+        wait_until(lambda: ('focus', name) in self.reader.heard[before:], f'the focus on {name}')
         xdotool('key', 'Return')
 
     def close(self):
