@@ -3,10 +3,12 @@
 // of the test's own on 127.0.0.1 under a sub-path, as a school's or a
 // repository's pages would serve it: installable, running with the network
 // cut once it has been visited, and a new release put in the old one's
-// place reaching the user whatever caching headers the host sends. The new
-// release is a second real build of the site (publish.js run again on the
-// same sources with another version, DIALOGOS_MODULES naming the programs'
-// modules). The single-file page registers no worker.
+// place reaching the user whatever caching headers the host sends; what the
+// worker keeps and answers, the update notice, the installed app's manifest
+// and icons, and what the build makes again. The new release is a second
+// real build of the site (publish.js run again on a changed page under the
+// same version, DIALOGOS_MODULES naming the programs' modules). The
+// single-file page registers no worker.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
