@@ -178,13 +178,15 @@
   function say(text) {
     toSay.push(text);
     if (toSay.length > 1) return;
+    const batch = toSay;
     const wait = Math.max(0, focusMoved + 250 - performance.now());
     setTimeout(() =>
       requestAnimationFrame(() =>
         requestAnimationFrame(() => {
-          if (toSay.length === 0) return; // a new run began
+          if (batch !== toSay) return; // a new run began
+          toSay = [];
           const piece = document.createElement('p');
-          piece.textContent = toSay.splice(0).join('\n');
+          piece.textContent = batch.join('\n');
           spoken.append(piece);
         }),
       ),
