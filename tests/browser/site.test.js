@@ -196,27 +196,25 @@ async function withSite(files, headers, use, delay) {
   }
 }
 
-// Polls fn in the page until it returns something true, through the
-// page's own reloads (an evaluation cut off by one is tried again).
-async function until(page, fn, args = [], what = 'the page', timeout = 15000) {
+// Asks check() until it answers something true, through the page's own
+// reloads (a question cut off by one is asked again).
+async function eventually(check, what, timeout = 15000) {
   const end = Date.now() + timeout;
   for (;;) {
-    const value = await page.evaluate(fn, ...args).catch(() => undefined);
+    const value = await check().catch(() => undefined);
     if (value) return value;
     if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
     await pause(50);
   }
 }
+// Until fn, run in the page, returns something true.
+const until = (page, fn, args = [], what = 'the page') => eventually(() => page.evaluate(fn, ...args), what);
 const controlled = (page) =>
   until(page, () => navigator.serviceWorker.controller !== null, [], 'the worker to control the page');
 // Until the page running is the given release (through the reload that
 // "Atualizar" makes).
-const runs = async (page, files) => {
-  const end = Date.now() + 15000;
-  while ((await running(page).catch(() => '')) !== release(files))
-    if (Date.now() > end) assert.fail(`timed out waiting for release ${release(files)} to run`);
-    else await pause(50);
-};
+const runs = (page, files) =>
+  eventually(async () => (await running(page)) === release(files), `release ${release(files)} to run`);
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 const noticeShown = (page) =>
   until(page, () => !document.getElementById('update').hidden, [], 'the notice of a new version');
