@@ -1,11 +1,10 @@
 #include "input.h"
 #include "console.h"
+#include "decimal.h"
 #include "os.h"
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace console::detail {
@@ -271,23 +270,14 @@ float to_float(const Decimal &x) {
         auto m = static_cast<float>(x.value);
         return e >= 0 ? m * powers[e] : m / powers[-e];
     }
-    // Otherwise the library's correctly rounded conversion, on a copy whose
-    // dropped digits are stood for by one final 1 and whose exponent is
-    // bounded (far beyond it every value is 0 or infinite already).
-    char text[kept_digits + 32];
-    std::memcpy(text, x.digits, static_cast<std::size_t>(x.count));
-    int length = x.count;
-    if (x.dropped) {
-        text[length++] = '1';
-        --e;
-    }
-    if (e > 100000)
-        e = 100000;
-    if (e < -100000)
-        e = -100000;
-    std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "e%d",
-                  static_cast<int>(e));
-    return std::strtof(text, nullptr);
+    // Otherwise the exact conversion, on a copy whose dropped digits are
+    // stood for by one final 1.
+    if (!x.dropped)
+        return decimal_to_float(x.digits, x.count, e);
+    char digits[kept_digits + 1];
+    std::memcpy(digits, x.digits, static_cast<std::size_t>(x.count));
+    digits[x.count] = '1';
+    return decimal_to_float(digits, x.count + 1, e - 1);
 }
 
 // The common case: blanks, then a short number with no exponent, well inside

@@ -1,10 +1,10 @@
 #include "console.h"
+#include "decimal.h"
 #include "input.h"
 #include "os.h"
 
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -53,7 +53,7 @@ void write_int(int value, int width) {
 }
 
 void write_real(double value, int precision, int width) {
-    char text[400];
+    char text[detail::fixed_text_size];
     const char *shown = text;
     std::size_t length;
     if (std::isnan(value)) {
@@ -63,8 +63,9 @@ void write_real(double value, int precision, int width) {
         shown = value < 0 ? "-inf" : "inf";
         length = std::strlen(shown);
     } else {
-        int n = std::snprintf(text, sizeof text, "%.*f", precision > 60 ? 60 : precision, value);
-        length = n < 0 ? 0 : static_cast<std::size_t>(n);
+        int digits =
+            precision > detail::fixed_precision_limit ? detail::fixed_precision_limit : precision;
+        length = detail::format_fixed(value, digits, text);
     }
     pad(width, length);
     write(shown, length);

@@ -1,11 +1,13 @@
 #include "byte_classes.h"
 #include "console.h"
+#include "decimal.h"
 #include "input.h"
 #include "streams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 using console::detail::Input;
 
@@ -667,6 +670,135 @@ TEST(ConsoleArithmetic, RandomQuotientsAgreeWithExactArithmetic) {
         if (r == 0)
             continue; // below the smallest float: nothing to compare between
         ASSERT_TRUE(correctly_rounded(dividend, count, r)) << dividend << " / " << count;
+    }
+}
+
+// Reals are written and read without the C library's printf and strtof: the
+// results must still be the library's, byte for byte and bit for bit.
+std::string library_fixed(double value, int precision) {
+    char text[400];
+    int n = std::snprintf(text, sizeof text, "%.*f", precision, value);
+    return std::string(text, static_cast<std::size_t>(n));
+}
+
+std::string fixed(double value, int precision) {
+    char text[console::detail::fixed_text_size];
+    return std::string(text, console::detail::format_fixed(value, precision, text));
+}
+
+TEST(ConsoleDecimal, FixedAsPrintfWritesIt) {
+    struct Case {
+        double value;
+        int precision;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0.0, 6, "0.000000"},
+        {-0.0, 2, "-0.00"},
+        {0.5, 0, "0"},
+        {1.5, 0, "2"},
+        {2.5, 0, "2"},
+        {0.125, 2, "0.12"},
+        {0.375, 2, "0.38"},
+        {-0.001, 2, "-0.00"},
+        {9.995f, 2, "9.99"},
+        {99.999, 2, "100.00"},
+        {999.5, 0, "1000"},
+        {75.25f, 6, "75.250000"},
+        {16777216.0f, 2, "16777216.00"},
+        {3.4028234663852886e38, 0, "340282346638528859811704183484516925440"},
+        {1e-45f, 60, "0.000000000000000000000000000000000000000000001401298464324817"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fixed(c.value, c.precision), c.text) << c.value << " %." << c.precision << "f";
+}
+
+TEST(ConsoleDecimal, FixedAgreesWithTheLibraryForEveryKindOfValue) {
+    std::mt19937_64 random(2026);
+    for (int i = 0; i < 200000; ++i) {
+        // Floats widened, as the programs write them, and any finite double.
+        double value;
+        if (i % 2 == 0) {
+            auto bits = static_cast<std::uint32_t>(random());
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            value = f;
+        } else {
+            std::uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+        }
+        if (!std::isfinite(value))
+            continue;
+        int precision = std::array{0, 1, 2, 6, 13, 60}[static_cast<std::size_t>(i) % 6];
+        ASSERT_EQ(fixed(value, precision), library_fixed(value, precision))
+            << std::hexfloat << value << " %." << precision << "f";
+    }
+    // Values halfway between two results: the exact ties and their
+    // neighbours on either side.
+    for (int i = 0; i < 100000; ++i) {
+        int precision = static_cast<int>(random() % 4);
+        double step = std::pow(10.0, -precision);
+        double tie = (static_cast<double>(random() % 2000000) + 0.5) * step;
+        for (double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9), -tie})
+            ASSERT_EQ(fixed(value, precision), library_fixed(value, precision))
+                << std::hexfloat << value << " %." << precision << "f";
+    }
+}
+
+// Long numbers take the general reader: the decimal expansion of each
+// midpoint between two neighbouring floats (every digit of it, up to 150
+// after the point), and the same with a last digit that tips it either way.
+TEST(ConsoleDecimal, MidpointsBetweenFloatsReadAsTheLibraryReadsThem) {
+    std::mt19937 random(34);
+    for (int i = 0; i < 30000; ++i) {
+        std::uint32_t bits = random() % 0x7f800000u;
+        float low;
+        std::memcpy(&low, &bits, sizeof low);
+        double middle =
+            (static_cast<double>(low) + static_cast<double>(std::nextafter(low, INFINITY))) / 2;
+        char exact[400];
+        std::snprintf(exact, sizeof exact, "%.180e", middle);
+        std::string text = exact;
+        std::size_t e = text.find('e');
+        std::string mantissa = text.substr(0, e);
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        std::string power = text.substr(e);
+        std::vector<std::string> numbers = {mantissa + power, mantissa + "000001" + power};
+        if (mantissa.back() != '.' && mantissa.back() != '0') {
+            std::string below = mantissa;
+            --below.back();
+            numbers.push_back(below + "999" + power);
+        }
+        for (const std::string &number : numbers) {
+            float value = 0;
+            auto in = console::detail::text_input(number.data(), number.size());
+            ASSERT_EQ(console::detail::scan(in, "%f", &value), 1) << number;
+            EXPECT_EQ(bits_of(value), bits_of(std::strtof(number.c_str(), nullptr))) << number;
+        }
+    }
+}
+
+TEST(ConsoleDecimal, ReadsAtTheEndsOfTheRange) {
+    const char *numbers[] = {
+        "340282346638528859811704183484516925440", // the largest float
+        "340282356779733661637539395458142568447", // just below halfway to 2^128
+        "340282356779733661637539395458142568448", // halfway: rounds to infinity
+        "1e39",
+        "1e-45",
+        "7.006492321624085354618647916449580656401309709382578858785341419448955413429303e-46",
+        "7.0064923216240853546186479164495806564013097093825788587853414194489554134293031e-46",
+        "7e-46",
+        "1e-46",
+        "1.1754942e-38", // the largest subnormal and the smallest normal
+        "1.17549435e-38",
+        "0.000000000000000000000000000000000000000000000000000000000000000000000000001e75",
+        "100000000000000000000000000000000000000000000000000000000000e-59",
+    };
+    for (const char *number : numbers) {
+        float value = 0;
+        auto in = console::detail::text_input(number, std::strlen(number));
+        ASSERT_EQ(console::detail::scan(in, "%f", &value), 1) << number;
+        EXPECT_EQ(bits_of(value), bits_of(std::strtof(number, nullptr))) << number;
     }
 }
 
