@@ -18,25 +18,25 @@ function(add_console_program name source)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# In WebAssembly a program is first a module (modules/NAME.js) that a host
-# starts: the page holds all seven, and bin/NAME.js is the same module with
-# Node as its host, a command-line program.
+# In WebAssembly a program is first a module (modules/NAME.wasm) that
+# console/os_web_start.js runs with a host: the page's, or Node's in
+# bin/NAME.js, a command-line program. The module stands alone: it imports
+# os_web.cpp's three functions and the process's exit, and nothing else (so
+# the undefined symbols are those imports), and holds no allocator; asyncify
+# saves a waiting read's stack where the runtime says.
 function(add_web_program name)
-    set(web ${PROJECT_SOURCE_DIR}/web)
-    set(node_host ${PROJECT_SOURCE_DIR}/console/os_web_node.js)
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
+    set(maker ${PROJECT_SOURCE_DIR}/web/node_program.js)
+    set(runtime ${PROJECT_SOURCE_DIR}/console/os_web_start.js ${PROJECT_SOURCE_DIR}/console/os_web_node.js)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules
+                                             SUFFIX .wasm)
     target_link_options(${name} PRIVATE
-        -sMODULARIZE=1 -sEXPORT_NAME=dialogos -sINVOKE_RUN=0 -sFILESYSTEM=0
-        -sENVIRONMENT=web,node -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0
-        -sEXPORTED_FUNCTIONS=_main,_exit -sEXPORTED_RUNTIME_METHODS=ccall
-        -sWASM_ASYNC_COMPILATION=0)
-    set(cli ${CMAKE_BINARY_DIR}/bin/${name}.js)
+        -sSTANDALONE_WASM=1 -sFILESYSTEM=0 -sMALLOC=none
+        -sTOTAL_STACK=262144 -sINITIAL_MEMORY=1048576
+        -sERROR_ON_UNDEFINED_SYMBOLS=0 -sWARN_ON_UNDEFINED_SYMBOLS=0)
     add_custom_command(TARGET ${name} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -DOUTPUT=${cli}
-                "-DINPUTS=$<TARGET_FILE:${name}>;${node_host};${web}/node_runner.js"
-                -P ${PROJECT_SOURCE_DIR}/cmake/Concatenate.cmake
+        COMMAND node ${maker} ${CMAKE_BINARY_DIR}/bin/${name}.js $<TARGET_FILE:${name}>
         VERBATIM)
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${node_host} ${web}/node_runner.js)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${maker} ${runtime})
 endfunction()
 
 # console_test_program(target): a test program that links the console layer.
@@ -45,7 +45,12 @@ endfunction()
 function(console_test_program target)
     if(EMSCRIPTEN)
         set(node_host ${PROJECT_SOURCE_DIR}/console/os_web_node.js)
-        target_link_options(${target} PRIVATE -sNODERAWFS=1 "SHELL:--pre-js ${node_host}")
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${node_host})
+        # Emscripten's own runtime, with the host's half of os_web.cpp as
+        # its library; static destructors run when main returns, so
+        # buffered output is written.
+        target_link_options(${target} PRIVATE -sNODERAWFS=1 "SHELL:--pre-js ${node_host}"
+            "SHELL:--js-library ${PROJECT_SOURCE_DIR}/console/os_web.js" -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${node_host}
+                     ${PROJECT_SOURCE_DIR}/console/os_web.js)
     endif()
 endfunction()

@@ -1,6 +1,8 @@
-// The host side of os_web.cpp: each function hands its work to the host
-// object that the program was started with (Module.host): the page's, or
-// Node's in os_web_node.js:
+// The host side of os_web.cpp in a test program built with emscripten's own
+// runtime (the programs themselves run under os_web_start.js, which gives
+// them the same three functions): each hands its work to the host object
+// that the program was started with (Module.host), Node's in
+// os_web_node.js:
 //   read(bytes)    fills the Uint8Array bytes with what it has, at least one
 //                  byte, and returns how many (0 at the end of the input), or
 //                  a promise of that count when it must wait;

@@ -1,8 +1,10 @@
-// Makes the page one file: node assemble.js OUTPUT PAGE.html PAGE.css PAGE.js
-// MODULE.js... puts the style, the script and every program's module (named
-// after its file) into the page, so that it needs nothing else. publish.js
-// makes the published site's index.html the same way, with what a site
-// adds.
+// Makes the page one file:
+//   node assemble.js OUTPUT PAGE.html PAGE.css SCRIPT.js... PROGRAM.wasm...
+// puts the style, the scripts (in order: the runtime, then the page's parts)
+// and every program's WebAssembly (named after its file, in base64) into
+// the page, so that it needs nothing else. publish.js makes the published
+// site's index.html the same way, with what a site adds and without the
+// programs, which it fetches when they are first asked for.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -20,31 +22,56 @@ function inline(file) {
   return text;
 }
 
+// The command line's files: the page, its style, then scripts and programs
+// told apart by their names.
+function files(args) {
+  const [page, style, ...rest] = args;
+  return {
+    page,
+    style,
+    scripts: rest.filter((file) => file.endsWith('.js')),
+    programs: rest.filter((file) => file.endsWith('.wasm')),
+  };
+}
+
 // The page's text. A site (site: { head, script }) adds head elements, a
-// script of its own, and what its manifest and worker need to the security
-// policy; the single file has none of them.
-function assemble(page, style, script, modules, site = null) {
-  const programs = modules.map((file) => {
-    const name = path.basename(file, '.js');
-    return `<script>
-(window.dialogosPrograms = window.dialogosPrograms || {})[${JSON.stringify(name)}] = (function () {
-${inline(file)}
-return dialogos;
-})();
-</script>`;
-  });
+// script of its own, and what its manifest, worker and program files need
+// to the security policy; the single file has none of them, and holds the
+// programs.
+function assemble({ page, style, scripts, programs }, site = null) {
+  const held = site
+    ? ''
+    : '<script>\nwindow.dialogosPrograms = {\n' +
+      programs
+        .map((file) => `${JSON.stringify(path.basename(file, '.wasm'))}: '${fs.readFileSync(file).toString('base64')}',\n`)
+        .join('') +
+      '};\n</script>\n';
   let html = read(page)
     .replace('/* page.css */\n', () => read(style))
-    .replace('<!-- programs -->\n', () => programs.join('\n') + '\n')
-    .replace('/* page.js */\n', () => inline(script))
+    .replace('<!-- programs -->\n', () => held)
+    .replace('/* page.js */\n', () => scripts.map(inline).join('\n'))
     .replace('<!-- site head -->\n', () => (site ? site.head : ''))
     .replace('<!-- site script -->\n', () => (site ? `<script>\n${inline(site.script)}</script>\n` : ''));
-  if (site) html = html.replace("img-src data:", "img-src data: 'self'; manifest-src 'self'; worker-src 'self'");
+  if (site)
+    html = html.replace(
+      'img-src data:',
+      "img-src data: 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'",
+    );
   return html;
 }
-module.exports = assemble;
+// The page's own files, in the order that the build gives them.
+const parts = [
+  'page.html',
+  'page.css',
+  '../console/os_web_start.js',
+  'speech.js',
+  'transcript.js',
+  'program.js',
+  'page.js',
+].map((name) => path.join(__dirname, name));
+module.exports = { assemble, files, parts };
 
 if (require.main === module) {
-  const [output, page, style, script, ...modules] = process.argv.slice(2);
-  fs.writeFileSync(output, assemble(page, style, script, modules));
+  const [output, ...args] = process.argv.slice(2);
+  fs.writeFileSync(output, assemble(files(args)));
 }

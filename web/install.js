@@ -1,5 +1,5 @@
 // The published site only (index.html): registers the service worker that
-// keeps the site for use with no network, and says when a newer version has
+// keeps the site (the page and every program's file) for use with no network, and says when a newer version has
 // arrived, offering to load it; otherwise it takes over at the next start.
 'use strict';
 (function () {
@@ -54,8 +54,15 @@
   // The worker's file is always asked of the host itself, and asked again
   // at every start of the page (not only when the browser would), so that a
   // version that failed to arrive is tried again at the next visit. With no
-  // network, that check fails, as it may.
-  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+  // network, that check fails, as it may. The worker is registered once the
+  // page has loaded, so that its taking every file (the programs among
+  // them) never competes with the first paint.
+  function register() {
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(registered);
+  }
+  if (document.readyState === 'complete') register();
+  else window.addEventListener('load', register, { once: true });
+  function registered(registration) {
     if (navigator.serviceWorker.controller) registration.update().catch(() => {});
     offer(registration);
     registration.addEventListener('updatefound', () => {
@@ -64,5 +71,5 @@
         if (worker.state === 'installed') offer(registration);
       });
     });
-  });
+  }
 })();

@@ -1,7 +1,7 @@
 // The page: seven buttons, and a terminal in which the chosen program holds
-// its dialogue. Each program is a module (dialogosPrograms[name]) started
-// with this page as its host: what it writes is shown as it stands, and
-// what the user types goes to it a line at a time, as a terminal's would.
+// its dialogue (program.js runs it): what it writes is shown as it stands
+// (transcript.js) and told to a screen reader (speech.js), and what the user
+// types goes to it a line at a time, as a terminal's would.
 'use strict';
 (function () {
   const programs = [
@@ -29,6 +29,8 @@
             ? 'O programa terminou com o estado 1: uma resposta não era um número, ou a entrada acabou antes.'
             : 'O programa terminou com o estado ' + status + '.',
       failed: 'O programa não pôde correr neste navegador.',
+      loading: 'A carregar o programa…',
+      unavailable: 'Não foi possível obter o programa. Verifique a ligação à rede e tente de novo.',
     },
     en: {
       title: 'Dialogos',
@@ -45,6 +47,8 @@
             ? 'The program ended with status 1: an answer was not a number, or the input ended first.'
             : 'The program ended with status ' + status + '.',
       failed: 'The program could not run in this browser.',
+      loading: 'Loading the program…',
+      unavailable: 'The program could not be fetched. Check the network connection and try again.',
     },
   };
 
@@ -61,25 +65,8 @@
   let language = 'pt';
   let run = null; // the dialogue on screen
 
-  // What the program writes goes to the screen once per frame: a long run of
-  // output then costs one layout, not one for each write.
-  let unshown = '';
-  let frame = 0;
-  function show(text) {
-    unshown += text;
-    if (frame === 0 && unshown !== '') frame = requestAnimationFrame(showNow);
-  }
-  function showNow() {
-    cancelAnimationFrame(frame);
-    frame = 0;
-    if (unshown === '') return;
-    const text = tail.data + unshown;
-    unshown = '';
-    const cut = text.lastIndexOf('\n') + 1;
-    addLines(text.slice(0, cut));
-    tail.data = text.slice(cut);
-    keepInView();
-  }
+  const view = new Transcript(transcript, keepInView);
+  const speech = new Speech(spoken);
 
   // The line being answered and the text field stay in sight after every
   // write: the terminal shows its end, and the page scrolls so that both
@@ -94,7 +81,7 @@
     function extent() {
       if (!running) return [status.getBoundingClientRect().top, again.getBoundingClientRect().bottom];
       const field = line.getBoundingClientRect();
-      const last = lastLine().getBoundingClientRect();
+      const last = view.lastLine().getBoundingClientRect();
       if (last.width === 0 && last.height === 0) return [field.top, field.bottom]; // nothing laid out
       return [Math.min(last.top, field.top), Math.max(last.bottom, field.bottom)];
     }
@@ -116,20 +103,6 @@
     // end: only bringing an element into view moves it.
     if (shortfall() !== 0) (running ? line : needed > 0 ? again : status).scrollIntoView({ block: 'nearest' });
   }
-  // The transcript's last line that holds text, with the field if it is
-  // on it.
-  function lastLine() {
-    const range = document.createRange();
-    if (tail.data !== '' || block === null) {
-      range.selectNodeContents(tail);
-      return range;
-    }
-    const text = block.firstChild;
-    const end = text.data.length - 1; // its line end
-    range.setStart(text, text.data.lastIndexOf('\n', end - 1) + 1);
-    range.setEnd(text, end);
-    return range;
-  }
   // The height that an on-screen keyboard takes from the window.
   function measureView() {
     const height = visible ? visible.height : window.innerHeight;
@@ -145,123 +118,18 @@
   }
   measureView();
 
-  // What a screen reader says. The transcript and the status change in ways
-  // that readers would say again and again, or not at all (a text that
-  // grows, a line moved into a block), so neither is a live region; what
-  // the program writes is told through one region off screen instead, each
-  // piece as a paragraph of its own added at the end, never changed. A piece
-  // is said when the program waits for the user, and when it ends, before
-  // the sentence that says how it ended: the user hears each prompt before
-  // answering it and each result once. The user's own answers are not said
-  // again (the reader says the keys as they are typed). A long paste answers
-  // many prompts at once: only the end of what they wrote is said, with a
-  // line said many times in a row said once, so that the reader does not
-  // speak for an hour. What is to be said is added a frame after it is
-  // asked for, and a quarter of a second after a move of the focus (to the
-  // text field at the start, to "Correr de novo" at the end), so that the
-  // move reaches the reader first even when the browser is slow to tell of
-  // it: a reader says the newly focused control at once, cutting off what
-  // it was saying. What is to be said at once (the last output and the
-  // status) is one paragraph, in order: paragraphs added together may reach
-  // a reader in any order. Pieces already said are removed only when the user
-  // acts (a program started, an answer given), never beside an addition: a
-  // reader finds an added piece by its place in the region, which a removal
-  // would change before the reader has come to it.
-  const longest = 300; // characters said at once
-  let unsaid = '';
-  let toSay = [];
-  let focusMoved = -Infinity;
   function moveFocus(to) {
     to.focus({ preventScroll: true });
-    focusMoved = performance.now();
-  }
-  function say(text) {
-    toSay.push(text);
-    if (toSay.length > 1) return;
-    const batch = toSay;
-    const wait = Math.max(0, focusMoved + 250 - performance.now());
-    setTimeout(() =>
-      requestAnimationFrame(() =>
-        requestAnimationFrame(() => {
-          if (batch !== toSay) return; // a new run began
-          toSay = [];
-          const piece = document.createElement('p');
-          piece.textContent = batch.join('\n');
-          spoken.append(piece);
-        }),
-      ),
-      wait,
-    );
-  }
-  function written(text) {
-    unsaid += text;
-    if (unsaid.length > 16 * longest) unsaid = unsaid.slice(-2 * longest);
-  }
-  function sayWritten() {
-    let text = unsaid;
-    unsaid = '';
-    if (text.length > longest) {
-      // From the start of a line or of a field (tab), runs of one said once.
-      const tail = text.slice(-longest);
-      const fields = tail.slice(tail.search(/[\n\t]/) + 1).split(/(?<=[\n\t])/);
-      text = '… ' + fields.filter((field, i) => field.trim() !== (fields[i - 1] || '').trim()).join('');
-    }
-    if (text.trim() !== '') say(text);
+    speech.movedFocus();
   }
 
-  // Whole lines stand in blocks of a few thousand, each laid out on its own,
-  // so that a transcript of a hundred thousand lines stays quick; the line
-  // being written (the prompt, the cursor) stays inline, with the text field
-  // after it. The transcript's text is the same.
-  const linesPerBlock = 2000;
-  let tail = document.createTextNode('');
-  let block = null;
-  let blockLines = 0;
-  function addLines(text) {
-    for (let at = 0; at < text.length; ) {
-      if (block === null || blockLines >= linesPerBlock) {
-        block = document.createElement('span');
-        block.className = 'lines';
-        block.append('');
-        blockLines = 0;
-        transcript.insertBefore(block, tail);
-      }
-      let end = at;
-      while (end < text.length && blockLines < linesPerBlock) {
-        end = text.indexOf('\n', end) + 1;
-        blockLines++;
-      }
-      block.firstChild.appendData(text.slice(at, end));
-      at = end;
-    }
-  }
-  function clearTranscript() {
-    unshown = '';
-    showNow();
-    transcript.textContent = '';
-    tail = document.createTextNode('');
-    transcript.append(tail);
-    block = null;
-  }
-
-  // One run of a program. Its input is what has been handed over and not yet
-  // read; a read with nothing there waits for the next line or the end.
+  // One run of a program; starting another abandons the one on screen.
   function start(name) {
-    if (run) run.abandoned = true; // its pending read never wakes: it stops there
-    const current = {
-      name: name,
-      pending: [],
-      ended: false,
-      wake: null,
-      abandoned: false,
-      decoder: new TextDecoder(),
-      status: undefined, // how it ended: its exit status, or null if it could not run
-    };
+    if (run) run.program.abandon();
+    const current = { name: name, ended: false, status: undefined }; // status: how it ended
     run = current;
-    clearTranscript();
-    unsaid = '';
-    toSay = [];
-    spoken.textContent = '';
+    view.clear();
+    speech.started();
     status.textContent = '';
     element('session-name').textContent = name;
     session.hidden = false;
@@ -275,75 +143,28 @@
       button.setAttribute('aria-pressed', String(button.dataset.program === name));
     moveFocus(line);
     keepInView();
-
-    function take(bytes) {
-      let got = 0;
-      while (got < bytes.length && current.pending.length > 0) {
-        const chunk = current.pending[0];
-        const n = Math.min(chunk.length, bytes.length - got);
-        bytes.set(chunk.subarray(0, n), got);
-        got += n;
-        if (n === chunk.length) current.pending.shift();
-        else current.pending[0] = chunk.subarray(n);
-      }
-      return got;
-    }
-    current.give = function (bytes) {
-      current.pending.push(bytes);
-      if (current.wake) current.wake();
-    };
-    current.end = function () {
-      current.ended = true;
-      line.disabled = true;
-      endInput.disabled = true;
-      if (current.wake) current.wake();
-    };
-
-    const host = {
-      name: name,
-      read(bytes) {
-        if (current.pending.length > 0 || current.ended) return take(bytes);
-        sayWritten();
-        return new Promise((resolve) => {
-          current.wake = () => {
-            if (current.abandoned) return;
-            current.wake = null;
-            resolve(take(bytes));
-          };
-        });
+    current.program = runProgram(name, {
+      written(text) {
+        view.show(text);
+        speech.written(text);
       },
-      write(fd, bytes) {
-        if (current.abandoned) return null;
-        const text = current.decoder.decode(bytes, { stream: true });
-        show(text);
-        written(text);
-        return null;
+      waiting: () => speech.waiting(),
+      loading() {
+        status.textContent = texts[language].loading;
+        speech.say(status.textContent);
       },
-    };
-    const stopped = {}; // thrown to leave the program once it has ended
-    function quit(code) {
-      if (!current.abandoned) finish(current, code);
-      throw stopped;
-    }
-    function failed(error) {
-      if (error === stopped || current.abandoned) return;
-      finish(current, null);
-      console.error(error);
-    }
-    try {
-      const module = window.dialogosPrograms[name]({ host: host, quit: quit });
-      module.ready
-        .then(() => module.ccall('main', 'number', [], [], { async: true }))
-        .then((code) => module._exit(code))
-        .catch(failed);
-    } catch (error) {
-      failed(error);
-    }
+      running() {
+        status.textContent = '';
+      },
+      ended: (code) => finish(current, code),
+    });
   }
 
   function statusSentence() {
     const t = texts[language];
-    return run.status === null ? t.failed : t.ended(run.status);
+    if (run.status === null) return t.failed;
+    if (run.status === 'unavailable') return t.unavailable;
+    return run.status === undefined ? t.loading : t.ended(run.status);
   }
 
   // Every change first, then the last output: a long transcript is laid out
@@ -358,11 +179,19 @@
     line.hidden = true;
     endInput.disabled = true;
     again.hidden = false;
-    showNow();
+    view.flush();
     moveFocus(again);
     keepInView();
-    sayWritten();
-    say(status.textContent);
+    speech.ended(status.textContent);
+  }
+
+  // The user ends the input: the program reads its end once it has read
+  // what was handed over before.
+  function endOfInput() {
+    run.ended = true;
+    line.disabled = true;
+    endInput.disabled = true;
+    run.program.end();
   }
 
   // Enter hands over the line with its line end; Ctrl-D hands over what is
@@ -370,9 +199,9 @@
   // pasted at once go over in order, as if typed ahead.
   function handOver(text) {
     if (!run || run.ended) return;
-    if (spoken.childElementCount > 20) spoken.textContent = '';
-    show(text);
-    run.give(encoder.encode(text));
+    speech.answered();
+    view.show(text);
+    run.program.give(encoder.encode(text));
   }
   line.addEventListener('keydown', (event) => {
     if (!run || run.ended) return;
@@ -385,7 +214,7 @@
       event.preventDefault();
       const text = line.value;
       line.value = '';
-      if (text === '') run.end();
+      if (text === '') endOfInput();
       else handOver(text);
     }
   });
@@ -410,7 +239,7 @@
     const text = line.value;
     line.value = '';
     if (text !== '') handOver(text);
-    run.end();
+    endOfInput();
   });
   again.addEventListener('click', () => start(run.name));
 
@@ -425,7 +254,7 @@
     toggle.textContent = t.language;
     toggle.lang = language === 'pt' ? 'en' : 'pt-PT';
     line.setAttribute('aria-label', t.line);
-    if (run && run.status !== undefined) status.textContent = statusSentence();
+    if (run && status.textContent !== '') status.textContent = statusSentence();
   }
   element('language').addEventListener('click', () => {
     language = language === 'pt' ? 'en' : 'pt';

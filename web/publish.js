@@ -1,6 +1,7 @@
 // Makes the published site, a folder for any static web host:
-//   node publish.js FOLDER VERSION PAGE.html PAGE.css PAGE.js MODULE.js...
-// index.html (the page, with its manifest, icons and worker named),
+//   node publish.js FOLDER VERSION PAGE.html PAGE.css SCRIPT.js... PROGRAM.wasm...
+// index.html (the page, with its manifest, icons and worker named), each
+// program's WebAssembly (NAME.wasm, fetched when it is first asked for),
 // manifest.webmanifest, the icons, and sw.js, the service worker that keeps
 // the site for use with no network. Every address is relative, so the
 // folder works under any path. The page names its version; the worker
@@ -10,10 +11,11 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const assemble = require('./assemble.js');
+const { assemble, files: pageFiles } = require('./assemble.js');
 const icon = require('./icon.js');
 
-const [folder, version, page, style, script, ...modules] = process.argv.slice(2);
+const [folder, version, ...args] = process.argv.slice(2);
+const parts = pageFiles(args);
 const here = __dirname;
 
 const head = `<meta name="dialogos-version" content="@VERSION@">
@@ -23,10 +25,11 @@ const head = `<meta name="dialogos-version" content="@VERSION@">
 <meta name="theme-color" media="(prefers-color-scheme: dark)" content="#16171a">
 `;
 const files = {
-  'index.html': assemble(page, style, script, modules, {
+  'index.html': assemble(parts, {
     head: head.replace('@VERSION@', version),
     script: path.join(here, 'install.js'),
   }),
+  ...Object.fromEntries(parts.programs.map((file) => [path.basename(file), fs.readFileSync(file)])),
   'manifest.webmanifest': fs.readFileSync(path.join(here, 'manifest.webmanifest')),
   'icon-192.png': icon(192),
   'icon-512.png': icon(512),

@@ -72,12 +72,14 @@ const sentences = {
     1: 'O programa terminou com o estado 1: uma resposta não era um número, ou a entrada acabou antes.',
     3: 'O programa terminou com o estado 3.',
     failed: 'O programa não pôde correr neste navegador.',
+    unavailable: 'Não foi possível obter o programa. Verifique a ligação à rede e tente de novo.',
   },
   en: {
     0: 'The program ended successfully (status 0).',
     1: 'The program ended with status 1: an answer was not a number, or the input ended first.',
     3: 'The program ended with status 3.',
     failed: 'The program could not run in this browser.',
+    unavailable: 'The program could not be fetched. Check the network connection and try again.',
   },
 };
 

@@ -388,14 +388,17 @@ test('every text in Portuguese, in English one click away, and in Portuguese bac
 });
 
 // How a run ends, said in words in each language: by the program's status,
-// or, when it could not start or failed on the way, that it could not run.
-// The ones no real program gives come from stand-ins for a program's module.
+// or, when it could not start or failed on the way, that it could not run,
+// or, when its file could not be had, that it could not be fetched. The ones
+// no real program gives come from stand-ins for the runtime, and from a
+// page that holds no polygon (opened from disk, it cannot fetch one).
 const endings = [
   { how: 'status 0', status: 0, program: 'Idades', input: '30' },
   { how: 'status 1', status: 1, program: 'Idades', input: 'x' },
   { how: 'another status', status: 3, standIn: 'exit' },
   { how: 'a program that cannot start', status: 'failed', standIn: 'throw' },
   { how: 'a program that fails mid-run', status: 'failed', standIn: 'reject' },
+  { how: 'a program whose file cannot be had', status: 'unavailable', standIn: 'missing' },
 ];
 for (const ending of endings) {
   test(`the status in words, in both languages: ${ending.how}`, async () => {
@@ -404,23 +407,18 @@ for (const ending of endings) {
       if (ending.standIn) {
         program = 'polygon';
         await fresh.evaluate((kind) => {
-          window.dialogosPrograms.polygon = ({ host, quit }) => {
+          if (kind === 'missing') delete window.dialogosPrograms.polygon;
+          window.startProgram = async (module, host) => {
             if (kind === 'throw') throw new Error('no WebAssembly here (a stand-in)');
-            return {
-              ready: Promise.resolve(),
-              async ccall() {
-                host.write(1, new TextEncoder().encode('? '));
-                await host.read(new Uint8Array(16));
-                if (kind === 'reject') throw new Error('out of memory (a stand-in)');
-                return 3;
-              },
-              _exit: quit,
-            };
+            host.write(1, new TextEncoder().encode('? '));
+            await host.read(new Uint8Array(16));
+            if (kind === 'reject') throw new Error('out of memory (a stand-in)');
+            return 3;
           };
         }, ending.standIn);
       }
       await choose(fresh, program);
-      if (ending.standIn !== 'throw') {
+      if (ending.standIn !== 'throw' && ending.standIn !== 'missing') {
         await waitForEnd(fresh, ending.program ? 'Coloque a idade: \n' : '? ');
         await typeLine(fresh, ending.input || '');
       }

@@ -19,7 +19,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { holdDialogue, sample, pause, choose, waitForEnd, typeLine, waitForStatus, transcript } = require(
+const { holdDialogue, sample, samples, sentences, pause, choose, waitForEnd, typeLine, waitForStatus, statusText, transcript } = require(
   './dialogues.js',
 );
 
@@ -29,6 +29,7 @@ const build = path.dirname(site); // where the screenshots go
 const modules = process.env.DIALOGOS_MODULES || path.join(build, 'modules');
 const single = path.join(build, 'dialogos.html');
 const web = path.resolve(__dirname, '../../web');
+const { parts } = require('../../web/assemble.js');
 const under = '/dialogos/';
 
 const types = {
@@ -37,6 +38,7 @@ const types = {
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.txt': 'text/plain',
+  '.wasm': 'application/wasm',
 };
 
 // What common static hosts send with each file: no-cache; ten minutes of
@@ -137,11 +139,11 @@ function rebuild() {
   fs.writeFileSync(path.join(folder, 'left-by-an-earlier-build.js'), '');
   const programs = fs
     .readdirSync(modules)
-    .filter((name) => name.endsWith('.js'))
+    .filter((name) => name.endsWith('.wasm'))
     .map((name) => path.join(modules, name));
   const page = path.join(scratch, 'page.html');
   fs.writeFileSync(page, fs.readFileSync(path.join(web, 'page.html'), 'utf8').replace('<title>', `${changed}\n<title>`));
-  const sources = [page, path.join(web, 'page.css'), path.join(web, 'page.js')];
+  const sources = [page, ...parts.slice(1)];
   execFileSync('node', [path.join(web, 'publish.js'), folder, version(first), ...sources, ...programs]);
   return read(folder);
 }
@@ -232,20 +234,32 @@ const pageErrors = async (page) => (await page.errors()).filter((error) => !erro
 // nextdate's sample dialogue.
 const dialogue = (page) => holdDialogue(page, sample('nextdate'));
 
-test('the folder holds the page, its manifest, icons and worker, and nothing else', () => {
-  assert.deepEqual(Object.keys(first).sort(), [
-    'icon-192.png',
-    'icon-512.png',
-    'icon-maskable-512.png',
-    'index.html',
-    'manifest.webmanifest',
-    'sw.js',
-  ]);
+const programNames = samples.map((s) => s.name);
+
+test("the folder holds the page, each program's file, the manifest, icons and worker, and nothing else", () => {
+  assert.deepEqual(
+    Object.keys(first).sort(),
+    [
+      'icon-192.png',
+      'icon-512.png',
+      'icon-maskable-512.png',
+      'index.html',
+      'manifest.webmanifest',
+      'sw.js',
+      ...programNames.map((name) => name + '.wasm'),
+    ].sort(),
+  );
   assert.deepEqual(Object.keys(second).sort(), Object.keys(first).sort(), 'the folder is emptied first');
+  // The page holds no program: each is a WebAssembly module of its own.
+  assert.ok(!first['index.html'].includes('dialogosPrograms ='), 'the page holds a program');
+  for (const name of programNames)
+    assert.equal(first[name + '.wasm'].subarray(0, 4).toString('latin1'), '\0asm', `${name}.wasm`);
   // A new release is a new worker, which names the new files' digests.
   assert.notEqual(first['sw.js'].toString(), second['sw.js'].toString());
-  const digest = crypto.createHash('sha256').update(second['index.html']).digest('hex');
-  assert.ok(second['sw.js'].toString().includes(digest));
+  for (const name of ['index.html', 'nextdate.wasm']) {
+    const digest = crypto.createHash('sha256').update(second[name]).digest('hex');
+    assert.ok(second['sw.js'].toString().includes(digest), name);
+  }
 });
 
 // A PNG's size and pixels (8-bit RGBA, rows unfiltered, as icon.js writes
@@ -343,7 +357,8 @@ test('after a first visit, with the network cut, the page opens again and a dial
     await served.stop();
     await page.goto(served.url);
     assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
-    await dialogue(page);
+    // Every program, though none was asked for before.
+    for (const each of samples) await holdDialogue(page, each);
     if (engine.name === 'chromium') {
       // As an app on a phone's home screen: standalone, 390x844.
       const cdp = await page.raw.createCDPSession();
@@ -354,6 +369,37 @@ test('after a first visit, with the network cut, the page opens again and a dial
     }
     assert.deepEqual(await pageErrors(page), []);
   }));
+
+// A program's file is fetched when its button is first pressed. One slow to
+// come is said to be loading (once, to a screen reader too) and runs when
+// it comes; one that cannot be had (the network gone on a first visit) is
+// said plainly, and nothing hangs.
+test("a program's file slow to come, and one that cannot be had", () =>
+  withSite(
+    first,
+    undefined,
+    async (page, served) => {
+      await page.goto(served.url);
+      assert.ok(!served.asked.includes(under + 'nextdate.wasm'), 'nextdate was fetched before it was asked for');
+      await choose(page, 'nextdate');
+      await until(page, () => document.getElementById('status').textContent !== '', [], 'a word of loading');
+      assert.equal(await statusText(page), 'A carregar o programa…');
+      await waitForEnd(page, 'Introduza a data (dd/mm/aaaa): ', 10000);
+      assert.equal(await statusText(page), '');
+      await typeLine(page, '28/2/2023');
+      assert.equal(await waitForStatus(page), sentences.pt[0]);
+      assert.equal(await transcript(page), sample('nextdate').shown);
+      const heard = await page.evaluate(() => document.getElementById('spoken').textContent);
+      assert.equal(heard.split('A carregar o programa…').length, 2, `said: ${heard}`);
+      await served.stop();
+      if (await page.evaluate(() => navigator.serviceWorker.controller !== null)) return; // kept already
+      await choose(page, 'Idades');
+      const unavailable = sentences.pt.unavailable;
+      await until(page, (t) => document.getElementById('status').textContent === t, [unavailable], unavailable);
+      assert.equal(await page.evaluate(() => document.getElementById('again').hidden), false);
+    },
+    { 'nextdate.wasm': 1500, 'sw.js': 60000 },
+  ));
 
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 // What the worker keeps: the SHA-256 of each file's body in its cache (the
@@ -555,12 +601,13 @@ test(
     const programs = fs.readdirSync(modules).map((name) => path.join(modules, name));
     const sources = (names) => names.map((name) => path.join(web, name));
     const pageInputs = inputs('dialogos.html');
-    for (const file of [...sources(['assemble.js', 'page.html', 'page.css', 'page.js']), ...programs])
+    for (const file of [path.join(web, 'assemble.js'), ...parts, ...programs])
       assert.ok(pageInputs.includes(file), `the page is not made again when ${file} changes`);
-    // Every file of web/ but the build's own and the Node programs' runner.
-    const siteSources = fs.readdirSync(web).filter((name) => !['CMakeLists.txt', 'node_runner.js'].includes(name));
+    // Every file of web/ but the build's own and the Node programs' maker,
+    // and the runtime.
+    const siteSources = fs.readdirSync(web).filter((name) => !['CMakeLists.txt', 'node_program.js'].includes(name));
     const siteInputs = inputs('site/index.html');
-    for (const file of [...sources(siteSources), ...programs])
+    for (const file of [...sources(siteSources), parts[2], ...programs])
       assert.ok(siteInputs.includes(file), `the site is not made again when ${file} changes`);
   },
 );
