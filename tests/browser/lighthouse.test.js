@@ -10,70 +10,22 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFile } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { serve, lighthouse } = require('./lighthouse.js');
 
 const site = process.env.DIALOGOS_SITE || path.resolve(__dirname, '../../build/web/site');
 const single = path.join(path.dirname(site), 'dialogos.html');
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
 
-let server;
-let url;
+let served;
 before(async () => {
-  server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://here').pathname.slice(1) || 'index.html';
-    const file = path.join(site, path.basename(name));
-    if (name.includes('/') || !fs.existsSync(file)) {
-      response.writeHead(404);
-      return response.end();
-    }
-    let body = fs.readFileSync(file);
-    const headers = { 'Content-Type': types[path.extname(file)], 'Cache-Control': 'no-cache' };
-    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && !file.endsWith('.png')) {
-      body = zlib.gzipSync(body, { level: 9 });
-      headers['Content-Encoding'] = 'gzip';
-    }
-    response.writeHead(200, headers);
-    response.end(body);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  url = `http://127.0.0.1:${server.address().port}/`;
+  served = await serve(site);
 });
-after(() => new Promise((resolve) => server.close(resolve)));
-
-function lighthouse() {
-  const cli = require.resolve('lighthouse/cli/index.js');
-  const flags = [
-    '--headless=new',
-    '--no-sandbox',
-    '--disable-gpu',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--lang=pt-PT',
-  ].join(' ');
-  return new Promise((resolve, reject) =>
-    execFile(
-      'node',
-      [cli, url, '--quiet', '--output=json', '--output-path=stdout', `--chrome-flags=${flags}`],
-      { env: { ...process.env, CHROME_PATH: '/usr/bin/chromium' }, maxBuffer: 64 << 20 },
-      (error, stdout, stderr) => (error ? reject(new Error(stderr || error.message)) : resolve(JSON.parse(stdout))),
-    ),
-  );
-}
+after(() => served.close());
 
 test('Lighthouse, mobile: accessibility, best practices and SEO in full, a first paint within a second, few bytes', async () => {
-  const report = await lighthouse();
+  const report = await lighthouse(served.url);
   const score = (name) => report.categories[name].score;
   const failing = (name) =>
     report.categories[name].auditRefs
