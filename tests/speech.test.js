@@ -73,7 +73,9 @@ test('each prompt is said when the program waits, and the answers are not', () =
   speech.written('Insira valor: ');
   speech.waiting();
   clock.pass(1000);
-  assert.deepEqual(said(region), ['Insira valor: ', 'Insira valor: ']);
+  // Without the blank at the end, which a reader says nothing of (and with
+  // which Orca would take a prompt for the transcript's, said already).
+  assert.deepEqual(said(region), ['Insira valor:', 'Insira valor:']);
   // Nothing new written: nothing said.
   speech.waiting();
   clock.pass(1000);
@@ -130,7 +132,7 @@ test('a long paste is said by its end, from a field, with repeated lines said on
   clock.pass(1000);
   const [last] = said(region).slice(-1);
   assert.ok(last.startsWith('… Media: '), last);
-  assert.ok(last.endsWith('Media: 99.00\n'), last);
+  assert.ok(last.endsWith('Media: 99.00'), last);
   assert.ok(last.length <= Speech.longest + 2, `${last.length} characters`);
 });
 
@@ -158,7 +160,7 @@ test('the region is emptied only when the user acts, never beside an addition', 
   speech.started();
   clock.pass(1000);
   assert.equal(region.childElementCount, 0);
-  assert.ok(!said(region).includes('Coloque a idade: '));
+  assert.ok(!said(region).includes('Coloque a idade:'));
 });
 
 test("a word of the page's own (a program loading) is said once", () => {
@@ -169,5 +171,5 @@ test("a word of the page's own (a program loading) is said once", () => {
   speech.written('Coloque a idade: ');
   speech.waiting();
   clock.pass(1000);
-  assert.deepEqual(said(region), ['A carregar o programa…', 'Coloque a idade: ']);
+  assert.deepEqual(said(region), ['A carregar o programa…', 'Coloque a idade:']);
 });

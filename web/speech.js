@@ -80,8 +80,12 @@ class Speech {
         this.clock.frame(() => {
           if (batch !== this.toSay) return; // a new run began
           this.toSay = [];
+          // Without blanks at either end: Orca takes an addition whose text
+          // is the same as the last live change it saw for a repeated
+          // notice, and drops it; the transcript (a log, to a reader)
+          // takes the same prompt a moment before, ending in its blank.
           const piece = this.region.ownerDocument.createElement('p');
-          piece.textContent = batch.join('\n');
+          piece.textContent = batch.join('\n').trim();
           this.region.append(piece);
         }),
       ),
