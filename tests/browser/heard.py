@@ -124,6 +124,10 @@ class Reader:
             else:
                 self.say((self.keep(source), offset, character), character)
 
+    def dialogue(self):
+        """What is heard from here on."""
+        return Dialogue(self)
+
     def keep(self, accessible):
         self.kept.append(accessible)
         return hash(accessible)
@@ -175,6 +179,10 @@ class Browser:
         self.reader = reader
         self.profile = tempfile.mkdtemp(prefix='dialogos-heard-')
         if engine == 'chromium':
+            # No offer to translate the page (a reader would read it out).
+            os.makedirs(os.path.join(self.profile, 'Default'))
+            with open(os.path.join(self.profile, 'Default', 'Preferences'), 'w') as prefs:
+                prefs.write('{"translate": {"enabled": false}}')
             command = [
                 os.environ.get('CHROMIUM', '/usr/bin/chromium'),
                 *(['--no-sandbox'] if os.getuid() == 0 else []),
@@ -185,6 +193,7 @@ class Browser:
                 '--disable-background-networking',
                 '--disable-component-update',
                 '--disable-sync',
+                '--disable-features=Translate',
                 '--window-position=0,0',
                 '--window-size=1200,850',
                 url,
@@ -200,6 +209,9 @@ class Browser:
                     ('app.update.enabled', 'false'),
                     ('network.captive-portal-service.enabled', 'false'),
                     ('network.connectivity-service.enabled', 'false'),
+                    # A new tab loaded in the background takes a reader's focus
+                    # from the page when it is done.
+                    ('browser.newtab.preload', 'false'),
                 ):
                     prefs.write(f'user_pref("{name}", {value});\n')
             command = [
@@ -277,7 +289,9 @@ def pasted(text):
 
 
 class Dialogue:
-    """What is heard from here on."""
+    """What is heard from here on: reader.heard, a list of (kind, text),
+    where kind is 'say' for what is said and 'focus' for a move of the
+    focus."""
 
     def __init__(self, reader):
         self.reader = reader
@@ -330,7 +344,7 @@ def hold(browser, reader, program, steps, expected, ending=STATUS[0], timeout=15
     said and gives the answer (a line typed with Enter, or a function that
     acts); then waits until the sentence ending is said. What was said must
     be expected, whitespace folded."""
-    d = Dialogue(reader)
+    d = reader.dialogue()
     browser.press(program)
     for prompt, answer in steps:
         d.until_said(prompt)
@@ -429,9 +443,9 @@ def english(browser, reader):
 DIALOGUES = [nextdate, fivemeans, vehicletax_refused, weightavg_ctrl_d, weightavg_paste, switched, english, weightavg_long_paste]
 
 
-def main():
-    # An X display of this run's own, and the accessibility bus on, as a
-    # screen reader turns it on.
+def accessible_display():
+    """An X display of this run's own, and the accessibility bus on, as a
+    screen reader turns it on: the processes, to be ended."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
         ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x900x24', '-nolisten', 'tcp'], pass_fds=[write_end]
@@ -450,15 +464,27 @@ def main():
             ).returncode == 0,
             'the accessibility bus',
         )
+    return [bus, xvfb]
+
+
+def run(dialogues, heard_from, started=lambda: [], listener=None):
+    """Holds each dialogue on the page in a browser of the engine and says
+    how each went, in TAP's words, with what heard_from(dialogue's result)
+    gives; exits with the verdict. started() begins what must run beside the
+    browser (a screen reader), and returns what it needs ended; listener is
+    what hears the dialogues (by default, the reader derived here)."""
+    processes = accessible_display()
     passed = failed = 0
     browser = None
     try:
+        processes += started()
         reader = Reader()
+        listener = listener or reader
         browser = Browser(reader, 'file://' + os.path.abspath(page))
         print(f'# {engine}', flush=True)
-        for dialogue in DIALOGUES:
+        for dialogue in dialogues:
             try:
-                heard = dialogue(browser, reader).heard()
+                heard = heard_from(dialogue(browser, listener))
                 passed += 1
                 print(f'ok - {dialogue.__name__}', flush=True)
                 for kind, text in heard:
@@ -472,10 +498,12 @@ def main():
     finally:
         if browser:
             browser.close()
-        bus.terminate()
-        xvfb.terminate()
+        for process in reversed(processes):
+            process.terminate()
+            process.wait()
     print(f'{passed} passed, {failed} failed')
     sys.exit(1 if failed or not passed else 0)
 
 
-main()
+if __name__ == '__main__':
+    run(DIALOGUES, lambda dialogue: dialogue.heard())
