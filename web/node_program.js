@@ -9,6 +9,7 @@ const path = require('path');
 const [output, program] = process.argv.slice(2);
 const console = path.join(__dirname, '../console');
 const read = (name) => fs.readFileSync(path.join(console, name), 'utf8');
+fs.mkdirSync(path.dirname(output), { recursive: true });
 fs.writeFileSync(
   output,
   `${read('os_web_start.js')}
