@@ -467,12 +467,13 @@ def accessible_display():
     return [bus, xvfb]
 
 
-def run(dialogues, heard_from, started=lambda: [], listener=None):
+def run(dialogues, heard_from, started=lambda: [], listener=None, tries=1):
     """Holds each dialogue on the page in a browser of the engine and says
     how each went, in TAP's words, with what heard_from(dialogue's result)
     gives; exits with the verdict. started() begins what must run beside the
     browser (a screen reader), and returns what it needs ended; listener is
-    what hears the dialogues (by default, the reader derived here)."""
+    what hears the dialogues (by default, the reader derived here); a
+    dialogue fails when it has failed tries times, each failure shown."""
     processes = accessible_display()
     passed = failed = 0
     browser = None
@@ -483,18 +484,24 @@ def run(dialogues, heard_from, started=lambda: [], listener=None):
         browser = Browser(reader, 'file://' + os.path.abspath(page))
         print(f'# {engine}', flush=True)
         for dialogue in dialogues:
-            try:
-                heard = heard_from(dialogue(browser, listener))
-                passed += 1
-                print(f'ok - {dialogue.__name__}', flush=True)
-                for kind, text in heard:
-                    print(f'#   {kind}: {text[:160]}', flush=True)
-            except Exception:
-                failed += 1
-                print(f'not ok - {dialogue.__name__}', flush=True)
-                traceback.print_exc()
-                # Start the next one from a page at rest.
-                pump(2)
+            for attempt in range(1, tries + 1):
+                try:
+                    heard = heard_from(dialogue(browser, listener))
+                    passed += 1
+                    print(f'ok - {dialogue.__name__}', flush=True)
+                    for kind, text in heard:
+                        print(f'#   {kind}: {text[:160]}', flush=True)
+                    break
+                except Exception:
+                    last = attempt == tries
+                    print(f'not ok - {dialogue.__name__}' if last else f'# {dialogue.__name__}, try {attempt}:',
+                          flush=True)
+                    traceback.print_exc()
+                    for kind, text in listener.heard[-30:]:
+                        print(f'#   {kind}: {text[:160]}', flush=True)
+                    failed += last
+                    # Start the next one from a page at rest.
+                    pump(2)
     finally:
         if browser:
             browser.close()

@@ -12,7 +12,11 @@
 # that takes the focus, of the mode it is in and of where the focus went
 # are told apart; all the rest is what the page told it, which must be each
 # prompt once before its answer, the result once after the last answer and
-# then the status, and nothing again.
+# then the status, and nothing again. Orca's own timing is not the page's:
+# now and then, with the focus in the field, it takes typed keys for
+# commands of its browse mode, or says nothing of a live change; so a
+# dialogue fails only when it has failed three times, and each failure is
+# shown.
 import os
 import re
 import subprocess
@@ -95,15 +99,16 @@ class Orca:
 
     @staticmethod
     def spoken():
-        """Every utterance in the log so far, and whether it is a key's echo
-        (logged with a blank before Orca's voice settings)."""
+        """Every utterance in the log so far, and whether it is an echo of
+        what was typed, a key or a word (logged with a blank, or as a list,
+        before Orca's voice settings)."""
         try:
             with open(LOG, encoding='utf-8', errors='replace') as f:
                 log = f.read()
         except FileNotFoundError:
             return []
-        return [(text, blank == ' ')
-                for text, blank in re.findall(r"SPEECH OUTPUT: '(.*?)'( ?)\{'established': (?:True|False)\}",
+        return [(text, marks != '')
+                for text, marks in re.findall(r"SPEECH OUTPUT: '(.*?)'( ?\[?)\{'established': (?:True|False)\}",
                                               log, re.DOTALL)]
 
     @staticmethod
@@ -113,6 +118,8 @@ class Orca:
             return ('key', words)
         if words in ('Focus mode', 'Browse mode'):
             return ('mode', words)
+        if words in ('pressed', 'not pressed'):
+            return ('where', words)  # a program's button, now the one pressed
         focus = FOCUS.match(words)
         if focus:
             return ('focus', focus.group(1))
@@ -140,6 +147,6 @@ DIALOGUES = [heard.nextdate, heard.fivemeans, heard.vehicletax_refused, heard.we
 
 if __name__ == '__main__':
     try:
-        heard.run(DIALOGUES, judged, start_orca, Orca())
+        heard.run(DIALOGUES, judged, start_orca, Orca(), tries=3)
     finally:
         subprocess.run(['rm', '-rf', HOME])
