@@ -751,7 +751,7 @@ TEST(ConsoleDecimal, FixedAgreesWithTheLibraryForEveryKindOfValue) {
 TEST(ConsoleDecimal, MidpointsBetweenFloatsReadAsTheLibraryReadsThem) {
     std::mt19937 random(34);
     for (int i = 0; i < 30000; ++i) {
-        std::uint32_t bits = random() % 0x7f800000u;
+        auto bits = static_cast<std::uint32_t>(random() % 0x7f800000u);
         float low;
         std::memcpy(&low, &bits, sizeof low);
         double middle =
