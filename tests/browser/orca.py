@@ -15,8 +15,8 @@
 # then the status, and nothing again. Orca's own timing is not the page's:
 # now and then, with the focus in the field, it takes typed keys for
 # commands of its browse mode, or says nothing of a live change; so a
-# dialogue fails only when it has failed three times, and each failure is
-# shown.
+# dialogue is tried twice, a run of them with a new Orca up to three times,
+# and each failure is shown.
 import os
 import re
 import subprocess
@@ -29,8 +29,9 @@ import heard
 # one of this run's own, with the sound going to ALSA's null device (with
 # no sound card, speech-dispatcher's espeak-ng module blocks, and Orca
 # behind it).
-HOME = tempfile.mkdtemp(prefix='dialogos-orca-')
-LOG = os.path.join(HOME, 'orca-debug.log')
+ONCE = sys.argv[4:] == ['once']
+HOME = tempfile.mkdtemp(prefix='dialogos-orca-') if ONCE else None
+LOG = os.path.join(HOME, 'orca-debug.log') if ONCE else None
 SPEECHD = '''AudioOutputMethod "alsa"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
@@ -146,7 +147,15 @@ DIALOGUES = [heard.nextdate, heard.fivemeans, heard.vehicletax_refused, heard.we
 
 
 if __name__ == '__main__':
-    try:
-        heard.run(DIALOGUES, judged, start_orca, Orca(), tries=3)
-    finally:
-        subprocess.run(['rm', '-rf', HOME])
+    if ONCE:
+        try:
+            heard.run(DIALOGUES, judged, start_orca, Orca(), tries=2)
+        finally:
+            subprocess.run(['rm', '-rf', HOME])
+    # At times a whole run of Orca keeps taking typed keys for commands: a
+    # new display, bus, Orca and browser, up to three times.
+    for run in range(1, 4):
+        print(f'# run {run}', flush=True)
+        if subprocess.run([sys.executable, __file__, *sys.argv[1:4], 'once']).returncode == 0:
+            sys.exit(0)
+    sys.exit(1)
