@@ -81,8 +81,10 @@ function startProgram(module, host) {
     },
   };
 
-  return WebAssembly.instantiate(module, imports).then(async (instance) => {
-    exports = instance.exports;
+  // A program's module is small: instantiated at once, it starts sooner
+  // than through a promise (in WebKit by a few tens of milliseconds).
+  return (async () => {
+    exports = new WebAssembly.Instance(module, imports).exports;
     memory = exports.memory;
     try {
       data = exports.stackAlloc(saved);
@@ -101,6 +103,6 @@ function startProgram(module, host) {
       if (error !== exited) throw error;
     }
     return status;
-  });
+  })();
 }
 if (typeof module === 'object' && module.exports) module.exports = startProgram;

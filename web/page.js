@@ -282,4 +282,11 @@
     list.append(item);
   });
   translate();
+
+  // Programs that cost no network (held in the page, or kept by the site's
+  // worker) are made ready at once, compiled beside the page's first paint,
+  // so that a press starts one at once; on a first visit to the site, none
+  // is fetched before it is asked for.
+  if (window.dialogosPrograms || (navigator.serviceWorker && navigator.serviceWorker.controller))
+    setTimeout(() => programs.forEach(([name]) => loadProgram(name).catch(() => {})), 0);
 })();

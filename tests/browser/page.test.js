@@ -407,7 +407,10 @@ for (const ending of endings) {
       if (ending.standIn) {
         program = 'polygon';
         await fresh.evaluate((kind) => {
-          if (kind === 'missing') delete window.dialogosPrograms.polygon;
+          if (kind === 'missing') {
+            delete window.dialogosPrograms.polygon;
+            loadedPrograms.delete('polygon'); // made ready once the page loaded
+          }
           window.startProgram = async (module, host) => {
             if (kind === 'throw') throw new Error('no WebAssembly here (a stand-in)');
             host.write(1, new TextEncoder().encode('? '));
