@@ -189,10 +189,26 @@ float decimal_to_float(const char *digits, int count, std::int64_t exponent) {
         return 0.0f;
     if (exponent + count > 39)
         return std::numeric_limits<float>::infinity();
+    // The widest integer here is a denominator of up to
+    // 10^(decimal_digits_limit + 45) shifted by 26 bits, and a numerator as
+    // wide, each with a limb to spare for a shift's carry.
+    static_assert((decimal_digits_limit + 45) * 3322 / 1000 + 1 + 26 + 2 * 32 <=
+                  Big::capacity * 32);
     Big numerator;
     Big denominator(1);
-    for (int i = 0; i < count; ++i)
+    int kept = count <= decimal_digits_limit ? count : decimal_digits_limit - 1;
+    for (int i = 0; i < kept; ++i)
         numerator.multiply_add(10, static_cast<std::uint32_t>(digits[i] - '0'));
+    if (kept < count) {
+        // The digits past the limit stand for one last digit: 1 if any of
+        // them is not 0. The value moves by less than a unit in that place,
+        // across no midpoint, so it rounds alike.
+        bool rest = false;
+        for (int i = kept; i < count && !rest; ++i)
+            rest = digits[i] != '0';
+        numerator.multiply_add(10, rest);
+        exponent += count - kept - 1;
+    }
     for (std::int64_t i = exponent; i > 0; --i)
         numerator.multiply_add(10);
     for (std::int64_t i = exponent; i < 0; ++i)

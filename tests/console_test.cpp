@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -461,6 +462,81 @@ TEST(ConsoleRead, EveryLengthAndPointPositionOnTheBulkPath) {
     }
 }
 
+// What the C library makes of the same text, in the same form as trace():
+// strtof and strtol stand for the reader wherever the text has no "inf",
+// "nan" or "0x" for them to take.
+std::string library_trace(const std::string &text, bool real) {
+    std::string seen;
+    const char *p = text.c_str();
+    for (;;) {
+        while (console::is_blank(*p))
+            ++p;
+        char *end;
+        float f = std::strtof(p, &end);
+        long i = std::strtol(p, real ? nullptr : &end, 10);
+        if (end == p)
+            break;
+        seen += (real ? std::to_string(bits_of(f)) : std::to_string(i)) + ",";
+        p = end;
+    }
+    return seen + "|" + std::string(p);
+}
+
+// The text read every way: from memory; through buffers of three bytes and
+// of standard input's size; and after thirty short numbers, so that the bulk
+// path has its bytes classed when it meets the text.
+void expect_read_as_the_library_reads(const std::string &text) {
+    const std::string ones = [] {
+        std::string s;
+        for (int i = 0; i < 30; ++i)
+            s += "1 ";
+        return s;
+    }();
+    for (bool real : {false, true}) {
+        for (const std::string &whole : {text, ones + text}) {
+            std::string expected = library_trace(whole, real);
+            auto in = console::detail::text_input(whole.data(), whole.size());
+            ASSERT_EQ(trace(in, real), expected)
+                << (real ? "%f" : "%d") << " from memory: " << whole;
+            for (std::size_t capacity : {std::size_t{3}, streams::large_buffer}) {
+                streams::ThroughSource through(whole, capacity);
+                ASSERT_EQ(trace(through.in, real), expected)
+                    << (real ? "%f" : "%d") << " through " << capacity << " bytes: " << whole;
+            }
+        }
+    }
+}
+
+// A number ends at the first byte that cannot continue it, whichever byte
+// that is: those just outside '0' to '9' ('/' and ':') included, in the
+// digits before a point and after one, with a digit after it, with nothing
+// after it and with plenty of input after it.
+TEST(ConsoleRead, EveryByteThatEndsANumber) {
+    std::string plenty;
+    for (int i = 0; i < 40; ++i)
+        plenty += " 7";
+    for (int b = 1; b < 256; ++b) {
+        if (b >= '0' && b <= '9')
+            continue;
+        for (const char *digits : {"65", "6.5"}) {
+            std::string number = digits + std::string(1, static_cast<char>(b)) + "5";
+            for (const std::string &after : {std::string(), std::string(" "), plenty})
+                expect_read_as_the_library_reads(number + after);
+        }
+    }
+}
+
+// An exponent's marker in either case, with or without its sign and digits,
+// on every path.
+TEST(ConsoleRead, ExponentsInEitherCase) {
+    const char *numbers[] = {"6e1",   "6E1",  "6e+1", "6E+1", "6e-1",  "6E-1",      "1.5e3",
+                             "1.5E3", ".5E1", "5.E1", "7E",   "7e",    "7E+",       "7e-x",
+                             "7E1x",  "9E0",  "2E38", "4E38", "1E-45", "12345678E2"};
+    for (const char *number : numbers)
+        for (const char *after : {"", "\n", ";            ", " 70 70 70 70 70 70 70"})
+            expect_read_as_the_library_reads(std::string(number) + after);
+}
+
 // The masks of byte classes mark exactly the blanks that is_blank calls
 // blank, the digits and the points, at every place and among any
 // neighbours; so does the version on plain words that machines without
@@ -745,6 +821,27 @@ TEST(ConsoleDecimal, FixedAgreesWithTheLibraryForEveryKindOfValue) {
     }
 }
 
+// Every tie between two results that a double can hold: at precision p,
+// an odd multiple of 2^-(p + 1), in every binade up to 2^52, where the last
+// bit of the double is the half; both signs, and with the bit below set.
+TEST(ConsoleDecimal, FixedTiesInEveryBinade) {
+    std::mt19937_64 random(37);
+    for (int precision = 0; precision <= 6; ++precision) {
+        for (int width = 1; width + precision + 1 <= 53; ++width) {
+            for (int round = 0; round < 6; ++round) {
+                std::uint64_t odd = (random() & ((std::uint64_t{1} << width) - 1)) |
+                                    std::uint64_t{1} << (width - 1) | 1;
+                double tie = std::ldexp(static_cast<double>(odd), -(precision + 1));
+                for (double value : {tie, -tie, std::nextafter(tie, 0.0)})
+                    ASSERT_EQ(fixed(value, precision), library_fixed(value, precision))
+                        << std::hexfloat << value << " %." << precision << "f";
+            }
+        }
+    }
+    EXPECT_EQ(fixed(4503599627370495.5, 0), "4503599627370496");
+    EXPECT_EQ(fixed(4503599627370494.5, 0), "4503599627370494");
+}
+
 // Long numbers take the general reader: the decimal expansion of each
 // midpoint between two neighbouring floats (every digit of it, up to 150
 // after the point), and the same with a last digit that tips it either way.
@@ -799,6 +896,130 @@ TEST(ConsoleDecimal, ReadsAtTheEndsOfTheRange) {
         auto in = console::detail::text_input(number, std::strlen(number));
         ASSERT_EQ(console::detail::scan(in, "%f", &value), 1) << number;
         EXPECT_EQ(bits_of(value), bits_of(std::strtof(number, nullptr))) << number;
+    }
+}
+
+// The bits of the value that the reader gives for text, read from memory and
+// through a buffer of three bytes, which must agree.
+std::uint32_t read_bits(const std::string &text) {
+    float value = 0;
+    auto in = console::detail::text_input(text.data(), text.size());
+    EXPECT_EQ(console::detail::scan(in, "%f", &value), 1) << text;
+    streams::ThroughSource through(text, 3);
+    float again = 0;
+    console::detail::scan(through.in, "%f", &again);
+    EXPECT_EQ(bits_of(again), bits_of(value)) << text;
+    return bits_of(value);
+}
+
+std::string exact_decimal(double value) { // every digit, in the %e form
+    char text[400];
+    std::snprintf(text, sizeof text, "%.180e", value);
+    std::string s = text;
+    std::size_t e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.')
+        mantissa.pop_back();
+    return mantissa + s.substr(e);
+}
+
+// A value just below a power of two, that rounds up to it: the significand
+// overflows into the next binade, at every power from the largest subnormal
+// into the smallest normal up to the largest finite into infinity.
+TEST(ConsoleDecimal, RoundingThatCarriesIntoTheNextBinade) {
+    for (int k = -148; k <= 128; ++k) {
+        double power = std::ldexp(1.0, k);
+        double below = std::nextafter(static_cast<float>(power == INFINITY ? 0 : power), 0.0f);
+        if (k == 128)
+            below = std::numeric_limits<float>::max();
+        // Three quarters of the way from the float below to the power: past
+        // the midpoint, so the power (or infinity) it is.
+        double close = below + (std::ldexp(1.0, k) - below) * 0.75;
+        char text[100];
+        std::snprintf(text, sizeof text, "%.30e", close);
+        float expected = k == 128 ? INFINITY : static_cast<float>(std::ldexp(1.0, k));
+        EXPECT_EQ(read_bits(text), bits_of(expected)) << text;
+    }
+    // Short texts that do so, each through its own path.
+    const std::pair<const char *, float> cases[] = {
+        {"127.999999", 128.0f},  {"1.99999999", 2.0f},        {"0.999999999", 1.0f},
+        {"1023.99999", 1024.0f}, {"16777215.9", 16777216.0f}, {"8388607.99", 8388608.0f},
+        {"3.9999999", 4.0f},     {"63.9999999e0", 64.0f},
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(read_bits(text), bits_of(value)) << text;
+}
+
+// Between the largest float and the midpoint above it (2^128 - 2^103) the
+// largest float it is; from the midpoint on, infinity.
+TEST(ConsoleDecimal, AboveTheLargestFloat) {
+    const double largest = std::numeric_limits<float>::max();
+    const double midpoint = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    const std::uint32_t largest_bits = bits_of(std::numeric_limits<float>::max());
+    const std::uint32_t inf_bits = bits_of(INFINITY);
+    for (double t : {0.0, 0.001, 0.25, 0.5, 0.75, 0.999}) {
+        double value = largest + (midpoint - largest) * t;
+        char text[100];
+        std::snprintf(text, sizeof text, "%.25e", value);
+        EXPECT_EQ(read_bits(text), largest_bits) << text;
+    }
+    EXPECT_EQ(read_bits(exact_decimal(midpoint)), inf_bits);
+    for (const char *text : {"340282356779733661637539395458142568449", "3.41e38", "3.5e38", "4e38",
+                             "4E38", "9.99e38", "999999999999999999999999999999999999999"})
+        EXPECT_EQ(read_bits(text), inf_bits) << text;
+    EXPECT_EQ(read_bits("-3.5e38"), bits_of(-INFINITY));
+    EXPECT_EQ(read_bits("340282356779733661637539395458142568447"), largest_bits);
+}
+
+// Exact ties between two floats go to the even one, however many digits
+// write them: past the 128 the reader keeps and past the converter's own
+// limit, zeros after the tie change nothing, and a 1 after them tips it up.
+TEST(ConsoleDecimal, TiesWrittenLong) {
+    for (std::size_t zeros : {std::size_t{125}, std::size_t{200}, std::size_t{1000}}) {
+        std::string padding(zeros, '0');
+        EXPECT_EQ(read_bits("16777217." + padding), bits_of(16777216.0f)) << zeros;
+        EXPECT_EQ(read_bits("16777219." + padding), bits_of(16777220.0f)) << zeros;
+        EXPECT_EQ(read_bits("16777217." + padding + "1"), bits_of(16777218.0f)) << zeros;
+        EXPECT_EQ(read_bits("16777217" + padding + "e-" + std::to_string(zeros)),
+                  bits_of(16777216.0f))
+            << zeros;
+    }
+    std::mt19937 random(35);
+    for (int i = 0; i < 3000; ++i) {
+        auto bits = static_cast<std::uint32_t>(random() % 0x7f7fffffu);
+        float low;
+        std::memcpy(&low, &bits, sizeof low);
+        float high = std::nextafter(low, INFINITY);
+        std::string tie = exact_decimal((static_cast<double>(low) + high) / 2);
+        std::size_t e = tie.find('e');
+        if (tie.find('.') == std::string::npos)
+            tie.insert(e++, ".");
+        std::string padded = tie.substr(0, e) + std::string(130 + random() % 200, '0');
+        float even = bits % 2 == 0 ? low : high;
+        ASSERT_EQ(read_bits(padded + tie.substr(e)), bits_of(even)) << tie;
+        ASSERT_EQ(read_bits(padded + "3" + tie.substr(e)), bits_of(high)) << tie;
+    }
+}
+
+// The converter takes any number of digits: those past its limit count only
+// as whether one of them is not 0.
+TEST(ConsoleDecimal, DigitsOfAnyCount) {
+    std::mt19937 random(36);
+    for (int count : {1, 113, 199, 200, 201, 330, 331, 1000, 100000}) {
+        for (int round = 0; round < 20; ++round) {
+            std::string digits(static_cast<std::size_t>(count), '9');
+            if (round % 4 != 0) // all nines carry; the rest are random
+                for (char &d : digits)
+                    d = static_cast<char>('0' + random() % 10);
+            digits[0] = static_cast<char>('1' + random() % 9);
+            // Exponents from beyond the top to below the smallest subnormal.
+            std::int64_t exponent = -count + static_cast<int>(random() % 90) - 48;
+            std::string text = digits + "e" + std::to_string(exponent);
+            float expected = std::strtof(text.c_str(), nullptr);
+            float got = console::detail::decimal_to_float(digits.data(), count, exponent);
+            ASSERT_EQ(bits_of(got), bits_of(expected)) << count << " digits, e" << exponent;
+        }
     }
 }
 
