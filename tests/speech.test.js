@@ -173,3 +173,37 @@ test("a word of the page's own (a program loading) is said once", () => {
   clock.pass(1000);
   assert.deepEqual(said(region), ['A carregar o programa…', 'Coloque a idade:']);
 });
+
+// An output of up to 300 characters is said whole; one character more and
+// it is said by its end, from the start of a line, behind "…".
+test('an output is said whole up to 300 characters, and by its end beyond', () => {
+  for (const length of [299, 300, 301]) {
+    const { clock, region, speech } = setUp();
+    speech.started();
+    let lines = '';
+    for (let i = 0; lines.length < length - 40; i++) lines += `Media: ${i}.00\n`;
+    const first = 'Primeira linha' + '.'.repeat(length - lines.length - 'Primeira linha\n'.length) + '\n';
+    const text = first + lines;
+    assert.equal(text.length, length);
+    speech.written(text);
+    speech.waiting();
+    clock.pass(1000);
+    const expected = length <= 300 ? text.trim() : '… ' + lines.trim();
+    assert.deepEqual(said(region), [expected], `${length} characters`);
+  }
+});
+
+// Twelve refused vehicle types pasted at once: the refusal and the question
+// that follows it are said once, not twelve times.
+test('twelve refusals pasted at once are said once', () => {
+  const { clock, region, speech } = setUp();
+  speech.started();
+  speech.written('Tipo do veiculo: ');
+  speech.waiting();
+  clock.pass(1000);
+  speech.answered();
+  speech.written('INVALIDO!\nTipo do veiculo: '.repeat(12));
+  speech.waiting();
+  clock.pass(1000);
+  assert.deepEqual(said(region), ['Tipo do veiculo:', '… Tipo do veiculo: INVALIDO!\nTipo do veiculo:']);
+});
