@@ -602,6 +602,32 @@ async function assertInView(on, when) {
   assert.deepEqual(seen.outside, [], `${when}: "${seen.line}" or the field outside ${seen.view}`);
 }
 
+// Which of the elements do not stand wholly inside the visible part of the
+// screen, top to bottom ('' when all do).
+const standsInside = (on, selectors) =>
+  on.evaluate((list) => {
+    const view = window.visualViewport;
+    const outside = list
+      .map((selector) => [selector, document.querySelector(selector).getBoundingClientRect()])
+      .filter(([, box]) => box.top < view.offsetTop - 0.5 || box.bottom > view.offsetTop + view.height + 0.5)
+      .map(([selector, box]) => `${selector} at ${Math.round(box.top)}..${Math.round(box.bottom)}`);
+    return outside.length ? `${outside.join(', ')}, outside ${Math.round(view.offsetTop)}+${Math.round(view.height)}` : '';
+  }, selectors);
+// Once the program has ended: "Correr de novo", which has the focus, stands
+// inside the visible part, and so does the status above it where both fit.
+async function assertEndInView(on, when) {
+  await pause(100);
+  assert.equal(await focused(on), 'again', when);
+  const fits = await on.evaluate(
+    () =>
+      document.getElementById('again').getBoundingClientRect().bottom -
+        document.getElementById('status').getBoundingClientRect().top +
+        16 <=
+      window.visualViewport.height,
+  );
+  assert.equal(await standsInside(on, fits ? ['#status', '#again'] : ['#again']), '', when);
+}
+
 const phones = [
   [390, 844],
   [360, 640],
@@ -644,6 +670,7 @@ for (const [width, height] of phones) {
             // "Fim da entrada" is within reach, and the dialogue stays.
             await press('#end-input');
             assert.equal(await waitForStatus(phone), sentences.pt[1]);
+            await assertEndInView(phone, 'the input ended, keyboard up');
             const output = nodeOutput('vehicletax', '7\n8\n9\n0\n5\n1\n');
             const ending = output.slice(output.lastIndexOf('Idade do veiculo: '));
             assert.ok((await transcript(phone)).endsWith(ending));
@@ -654,6 +681,17 @@ for (const [width, height] of phones) {
             await assertInView(phone, 'another program, keyboard up');
             await typeLine(phone, '28/2/2023');
             assert.equal(await waitForStatus(phone), sentences.pt[0]);
+            // The input ended at a prompt (Ctrl-D, or "Fim da entrada" by
+            // touch), so nothing more is written: the end is brought into
+            // view all the same.
+            await press('button[data-program="vehicletax"]');
+            await waitForEnd(phone, 'Tipo do veiculo: ');
+            await typeLine(phone, '7');
+            await waitForEnd(phone, '7\nINVALIDO!\nTipo do veiculo: ');
+            if (touch) await press('#end-input');
+            else await chord(phone, ['Control'], 'd');
+            assert.equal(await waitForStatus(phone), sentences.pt[1]);
+            await assertEndInView(phone, 'the input ended at a prompt, keyboard up');
           },
           { width, height, mobile: touch },
         );
@@ -702,15 +740,6 @@ for (const [width, height] of [
 // height, and its width too. What must stand inside it, top to bottom: the
 // line answered and the field while the program runs, also after the user
 // has scrolled away; the status and "Correr de novo" once it has ended.
-const standsInside = (on, selectors) =>
-  on.evaluate((list) => {
-    const view = window.visualViewport;
-    const outside = list
-      .map((selector) => [selector, document.querySelector(selector).getBoundingClientRect()])
-      .filter(([, box]) => box.top < view.offsetTop - 0.5 || box.bottom > view.offsetTop + view.height + 0.5)
-      .map(([selector, box]) => `${selector} at ${Math.round(box.top)}..${Math.round(box.bottom)}`);
-    return outside.length ? `${outside.join(', ')}, outside ${Math.round(view.offsetTop)}+${Math.round(view.height)}` : '';
-  }, selectors);
 test(
   'a keyboard that shrinks only the visual viewport: the field, then the status and "Correr de novo", stay in it',
   unless('touch', 'the driver cannot zoom the page as a pinch does'),
@@ -762,6 +791,34 @@ test(
       { width: 390, height: 844, mobile: true },
     ),
 );
+
+// The same keyboard, in every engine, as the visual viewport tells of it:
+// the layout keeps its size, and the lower half of the window is the
+// keyboard's (the visual viewport's height is made to say so, and its resize
+// event fired). Once the dialogue is taller than the half left, only the room
+// that the page makes below its end lets it scroll the field above the
+// keyboard; then the status and "Correr de novo".
+test('a keyboard over the lower half of the window, the layout unchanged: the page makes room to scroll above it', () =>
+  withPage(
+    async (phone) => {
+      await choose(phone, 'weightavg');
+      await waitForEnd(phone, 'Introduzir o peso:\t');
+      await phone.evaluate(() => {
+        const view = window.visualViewport;
+        Object.defineProperty(view, 'height', { get: () => innerHeight / 2 });
+        view.dispatchEvent(new Event('resize'));
+      });
+      for (let weight = 61; weight <= 80; weight++) {
+        await typeLine(phone, String(weight));
+        await waitForEnd(phone, `${weight}\nIntroduzir o peso:\t`);
+        assert.equal(await standsInside(phone, ['#line']), '', `after ${weight}`);
+      }
+      await chord(phone, ['Control'], 'd');
+      assert.equal(await waitForStatus(phone), sentences.pt[1]);
+      await assertEndInView(phone, 'the input ended');
+    },
+    { width: 390, height: 844, mobile: true },
+  ));
 
 // axe-core's rules on the page before, during and after a dialogue, in both
 // languages, light and dark, at a desktop's and a phone's size.
