@@ -1,8 +1,9 @@
 // Makes the page one file:
-//   node assemble.js OUTPUT PAGE.html PAGE.css SCRIPT.js... PROGRAM.wasm...
-// puts the style, the scripts (in order: the runtime, then the page's parts)
-// and every program's WebAssembly (named after its file, in base64) into
-// the page, so that it needs nothing else. publish.js makes the published
+//   node assemble.js OUTPUT VERSION PAGE.html PAGE.css SCRIPT.js... PROGRAM.wasm...
+// puts the release's version (shown at the page's foot), the style, the
+// scripts (in order: the runtime, then the page's parts) and every program's
+// WebAssembly (named after its file, in base64) into the page, so that it
+// needs nothing else. publish.js makes the published
 // site's index.html the same way, with what a site adds and without the
 // programs, which it fetches when they are first asked for.
 'use strict';
@@ -34,11 +35,11 @@ function files(args) {
   };
 }
 
-// The page's text. A site (site: { head, script }) adds head elements, a
-// script of its own, and what its manifest, worker and program files need
-// to the security policy; the single file has none of them, and holds the
-// programs.
-function assemble({ page, style, scripts, programs }, site = null) {
+// The page's text. A site (site: { head, changes, script }) adds head
+// elements, a link to what changed at the page's foot, a script of its own,
+// and what its manifest, worker and program files need to the security
+// policy; the single file has none of them, and holds the programs.
+function assemble({ page, style, scripts, programs }, version, site = null) {
   const held = site
     ? ''
     : '<script>\nwindow.dialogosPrograms = {\n' +
@@ -50,6 +51,8 @@ function assemble({ page, style, scripts, programs }, site = null) {
     .replace('/* page.css */\n', () => read(style))
     .replace('<!-- programs -->\n', () => held)
     .replace('/* page.js */\n', () => scripts.map(inline).join('\n'))
+    .replace('@VERSION@', () => version)
+    .replace('<!-- site changes -->', () => (site ? site.changes : ''))
     .replace('<!-- site head -->\n', () => (site ? site.head : ''))
     .replace('<!-- site script -->\n', () => (site ? `<script>\n${inline(site.script)}</script>\n` : ''));
   if (site)
@@ -72,6 +75,6 @@ const parts = [
 module.exports = { assemble, files, parts };
 
 if (require.main === module) {
-  const [output, ...args] = process.argv.slice(2);
-  fs.writeFileSync(output, assemble(files(args)));
+  const [output, version, ...args] = process.argv.slice(2);
+  fs.writeFileSync(output, assemble(files(args), version));
 }

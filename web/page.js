@@ -31,6 +31,9 @@
       failed: 'O programa não pôde correr neste navegador.',
       loading: 'A carregar o programa…',
       unavailable: 'Não foi possível obter o programa. Verifique a ligação à rede e tente de novo.',
+      version: 'Versão',
+      changes: 'Novidades',
+      changesPage: 'changelog.pt.html',
     },
     en: {
       title: 'Dialogos',
@@ -49,6 +52,9 @@
       failed: 'The program could not run in this browser.',
       loading: 'Loading the program…',
       unavailable: 'The program could not be fetched. Check the network connection and try again.',
+      version: 'Version',
+      changes: "What's new",
+      changesPage: 'changelog.html',
     },
   };
 
@@ -254,6 +260,8 @@
     toggle.textContent = t.language;
     toggle.lang = language === 'pt' ? 'en' : 'pt-PT';
     line.setAttribute('aria-label', t.line);
+    const changes = element('changes'); // on the published site only
+    if (changes) changes.href = t.changesPage;
     if (run && status.textContent !== '') status.textContent = statusSentence();
   }
   element('language').addEventListener('click', () => {

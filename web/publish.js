@@ -1,9 +1,11 @@
 // Makes the published site, a folder for any static web host:
 //   node publish.js FOLDER VERSION PAGE.html PAGE.css SCRIPT.js... PROGRAM.wasm...
-// index.html (the page, with its manifest, icons and worker named), each
-// program's WebAssembly (NAME.wasm, fetched when it is first asked for),
-// manifest.webmanifest, the icons, and sw.js, the service worker that keeps
-// the site for use with no network. Every address is relative, so the
+// index.html (the page, with its manifest, icons and worker named, and at
+// its foot a link to what changed), each program's WebAssembly (NAME.wasm,
+// fetched when it is first asked for), manifest.webmanifest, the icons,
+// changelog.html and changelog.pt.html (the changelogs in English and
+// Portuguese), and sw.js, the service worker that keeps the site for use with
+// no network. Every address is relative, so the
 // folder works under any path. The page names its version; the worker
 // holds the version with a hash of the files, and each file's digest, so
 // that any change to them is a new worker, which keeps only those bytes.
@@ -12,6 +14,7 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { assemble, files: pageFiles } = require('./assemble.js');
+const { changelogPage } = require('./changelog.js');
 const icon = require('./icon.js');
 
 const [folder, version, ...args] = process.argv.slice(2);
@@ -24,9 +27,12 @@ const head = `<meta name="dialogos-version" content="@VERSION@">
 <meta name="theme-color" media="(prefers-color-scheme: light)" content="#fdfdfb">
 <meta name="theme-color" media="(prefers-color-scheme: dark)" content="#16171a">
 `;
+const changelog = (name) => fs.readFileSync(path.join(here, '..', name), 'utf8');
+const pageIcon = /<link rel="icon"[^>]*>/.exec(fs.readFileSync(parts.page, 'utf8'))[0];
 const files = {
-  'index.html': assemble(parts, {
+  'index.html': assemble(parts, version, {
     head: head.replace('@VERSION@', version),
+    changes: ' · <a id="changes" href="changelog.pt.html" data-text="changes">Novidades</a>',
     script: path.join(here, 'install.js'),
   }),
   ...Object.fromEntries(parts.programs.map((file) => [path.basename(file), fs.readFileSync(file)])),
@@ -34,6 +40,18 @@ const files = {
   'icon-192.png': icon(192),
   'icon-512.png': icon(512),
   'icon-maskable-512.png': icon(512, { maskable: true }),
+  'changelog.html': changelogPage(changelog('CHANGELOG.md'), {
+    lang: 'en',
+    title: "What's new in Dialogos",
+    back: '← Dialogos',
+    icon: pageIcon,
+  }),
+  'changelog.pt.html': changelogPage(changelog('CHANGELOG.pt.md'), {
+    lang: 'pt-PT',
+    title: 'Novidades dos Diálogos',
+    back: '← Diálogos',
+    icon: pageIcon,
+  }),
 };
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 const digests = Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, sha256(bytes)]));

@@ -321,6 +321,10 @@ const questions = {
     'How often does the first character occur?',
   ],
 };
+// The release, as the CMake project names it: the page shows it at its foot.
+const release = /project\(dialogos VERSION ([0-9.]+)/.exec(
+  fs.readFileSync(path.join(__dirname, '../../CMakeLists.txt'), 'utf8'),
+)[1];
 const pageTexts = {
   pt: {
     lang: 'pt-PT',
@@ -332,6 +336,7 @@ const pageTexts = {
     again: 'Correr de novo',
     field: 'Resposta ao programa',
     toggle: ['English', 'en'],
+    version: `Versão ${release}`,
     questions: questions.pt,
   },
   en: {
@@ -344,6 +349,7 @@ const pageTexts = {
     again: 'Run again',
     field: 'Answer to the program',
     toggle: ['Português', 'pt-PT'],
+    version: `Version ${release}`,
     questions: questions.en,
   },
 };
@@ -361,6 +367,7 @@ const shownTexts = (on) =>
       again: text('#again'),
       field: document.getElementById('line').getAttribute('aria-label'),
       toggle: [toggle.textContent, toggle.lang],
+      version: text('footer').trim(),
       questions: [...document.querySelectorAll('#programs button')].map(
         (b) => document.getElementById(b.getAttribute('aria-describedby')).textContent,
       ),

@@ -236,10 +236,12 @@ const dialogue = (page) => holdDialogue(page, sample('nextdate'));
 
 const programNames = samples.map((s) => s.name);
 
-test("the folder holds the page, each program's file, the manifest, icons and worker, and nothing else", () => {
+test("the folder holds the page, each program's file, the manifest, icons, changelogs and worker, and nothing else", () => {
   assert.deepEqual(
     Object.keys(first).sort(),
     [
+      'changelog.html',
+      'changelog.pt.html',
       'icon-192.png',
       'icon-512.png',
       'icon-maskable-512.png',
@@ -441,6 +443,47 @@ test('the worker keeps every file of the site, answers with them offline, and le
     await dialogue(page);
   });
 });
+
+// The release at the page's foot, in each language, with what changed a link
+// away: the changelog of that language, whose newest entry is that release,
+// which leads back to the programs, also with the network cut.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+test("the page's foot names its release and links to what changed, in each language, also offline", () =>
+  withSite(first, undefined, async (page, served) => {
+    const at = () => page.evaluate(() => location.pathname.slice(location.pathname.lastIndexOf('/') + 1));
+    const follow = async (selector, to) => {
+      await page.click(selector);
+      await eventually(async () => (await at()) === to, `the page ${to}`);
+    };
+    const foot = () => page.evaluate(() => document.querySelector('footer').textContent.trim());
+    const newest = () =>
+      page.evaluate(() => [document.documentElement.lang, document.querySelector('h2').textContent.split(' ')[0]]);
+    const noFaults = async (when) => {
+      const found = await page.evaluate(async (source) => {
+        if (!window.axe) (0, eval)(source);
+        const result = await window.axe.run(document, { resultTypes: ['violations'] });
+        return result.violations.map((v) => v.id);
+      }, axeSource);
+      assert.deepEqual(found, [], when);
+    };
+    await page.goto(served.url);
+    await controlled(page);
+    await served.stop(); // from here on, what the worker kept
+    await page.goto(served.url);
+    assert.equal(await foot(), `Versão ${version(first)} · Novidades`);
+    await follow('#changes', 'changelog.pt.html');
+    assert.deepEqual(await newest(), ['pt-PT', version(first)]);
+    await noFaults('changelog.pt.html');
+    await follow('main a', '');
+    await page.click('#language');
+    assert.equal(await foot(), `Version ${version(first)} · What's new`);
+    await follow('#changes', 'changelog.html');
+    assert.deepEqual(await newest(), ['en', version(first)]);
+    await noFaults('changelog.html');
+    await follow('main a', '');
+    await dialogue(page);
+    assert.deepEqual(await pageErrors(page), []);
+  }));
 
 test('a first visit offers nothing, and a dialogue begun before the worker takes control goes on', () =>
   withSite(
