@@ -1,6 +1,7 @@
 // Everything console/ asks of the operating system, behind one narrow
 // interface with one implementation per platform (os_posix.cpp,
-// os_windows.cpp). Nothing outside those two files depends on the platform.
+// os_windows.cpp, and os_web.cpp, whose host does the work). Nothing outside
+// those files depends on the platform.
 #pragma once
 
 #include <cstddef>
