@@ -77,26 +77,31 @@
   // The line being answered and the text field stay in sight after every
   // write: the terminal shows its end, and the page scrolls so that both
   // stand inside the visible part of the screen (on a phone, the part above
-  // the on-screen keyboard). Once the program has ended, the status and the
-  // offer to run again do.
+  // the on-screen keyboard). Once the program has ended, the offer to run
+  // again and the status below it do, or the offer alone where both do not
+  // fit.
   const visible = window.visualViewport;
   function keepInView() {
     terminal.scrollTop = terminal.scrollHeight;
     if (session.hidden) return;
     const running = run && run.status === undefined;
-    function extent() {
-      if (!running) return [status.getBoundingClientRect().top, again.getBoundingClientRect().bottom];
+    const margin = 8;
+    function extent(height) {
+      if (!running) {
+        const [offer, said] = [again.getBoundingClientRect(), status.getBoundingClientRect()];
+        return said.bottom - offer.top + 2 * margin > height ? [offer.top, offer.bottom] : [offer.top, said.bottom];
+      }
       const field = line.getBoundingClientRect();
       const last = view.lastLine().getBoundingClientRect();
       if (last.width === 0 && last.height === 0) return [field.top, field.bottom]; // nothing laid out
       return [Math.min(last.top, field.top), Math.max(last.bottom, field.bottom)];
     }
-    const margin = 8;
     // How far the page must move for the extent to stand in the visible part.
     function shortfall() {
-      const [top, bottom] = extent();
       const viewTop = visible ? visible.offsetTop : 0;
-      const viewBottom = viewTop + (visible ? visible.height : window.innerHeight);
+      const height = visible ? visible.height : window.innerHeight;
+      const [top, bottom] = extent(height);
+      const viewBottom = viewTop + height;
       if (bottom + margin > viewBottom) return bottom + margin - viewBottom;
       if (top - margin < viewTop) return top - margin - viewTop;
       return 0;
@@ -107,7 +112,7 @@
     // A zoomed page (or a keyboard over one) can have its visible part
     // panned where scrolling the page cannot take it, at the page's top or
     // end: only bringing an element into view moves it.
-    if (shortfall() !== 0) (running ? line : needed > 0 ? again : status).scrollIntoView({ block: 'nearest' });
+    if (shortfall() !== 0) (running ? line : needed > 0 ? status : again).scrollIntoView({ block: 'nearest' });
   }
   // The height that an on-screen keyboard takes from the window.
   function measureView() {
@@ -124,8 +129,35 @@
   }
   measureView();
 
+  // The field is named by the line it stands on, as the program wrote it
+  // (the prompt, or every prompt of a paste on one line, its end when long),
+  // so that a braille display shows that line and the answer being typed,
+  // as a terminal's line reads; on an empty line, by what it is for. It is
+  // named again only when the program waits with another line before it:
+  // a reader that says a focused field's new name (not Orca, in a page)
+  // then hears a new prompt, never the same one again. A new name waits, as
+  // what is said does, a quarter of a second after a move of the focus, so
+  // that a reader slow to tell of the move says the field's own name, not the
+  // prompt that it is about to be told.
+  let focusMoved = -Infinity;
+  let naming = 0;
+  function nameField() {
+    clearTimeout(naming);
+    const wait = focusMoved + 250 - performance.now();
+    if (wait > 0) naming = setTimeout(nameField, wait);
+    else setName(view.currentLine());
+  }
+  function setName(text) {
+    clearTimeout(naming);
+    let name = text.replace(/\s+/g, ' ').trim();
+    if (name.length > Speech.longest) name = '… ' + name.slice(name.indexOf(' ', name.length - Speech.longest) + 1);
+    if (name === '') name = texts[language].line;
+    if (line.getAttribute('aria-label') !== name) line.setAttribute('aria-label', name);
+  }
+
   function moveFocus(to) {
     to.focus({ preventScroll: true });
+    focusMoved = performance.now();
     speech.movedFocus();
   }
 
@@ -145,6 +177,7 @@
     line.disabled = false;
     line.hidden = false;
     line.value = '';
+    setName(''); // nothing written yet
     for (const button of document.querySelectorAll('#programs button'))
       button.setAttribute('aria-pressed', String(button.dataset.program === name));
     moveFocus(line);
@@ -154,7 +187,10 @@
         view.show(text);
         speech.written(text);
       },
-      waiting: () => speech.waiting(),
+      waiting() {
+        nameField();
+        speech.waiting();
+      },
       loading() {
         status.textContent = texts[language].loading;
         speech.say(status.textContent);
@@ -259,7 +295,7 @@
     const toggle = element('language');
     toggle.textContent = t.language;
     toggle.lang = language === 'pt' ? 'en' : 'pt-PT';
-    line.setAttribute('aria-label', t.line);
+    nameField();
     const changes = element('changes'); // on the published site only
     if (changes) changes.href = t.changesPage;
     if (run && status.textContent !== '') status.textContent = statusSentence();

@@ -65,6 +65,13 @@ class Transcript {
     }
   }
 
+  // The line being written, shown or not: what stands after the last line
+  // end (the prompt the field stands after).
+  currentLine() {
+    const text = this.tail.data + this.unshown;
+    return text.slice(text.lastIndexOf('\n') + 1);
+  }
+
   // A range over the last line that holds text, with the field if it is on
   // it.
   lastLine() {

@@ -394,6 +394,39 @@ test('every text in Portuguese, in English one click away, and in Portuguese bac
   });
 });
 
+// The field is named by the line it stands on, as a braille display shows
+// a terminal's line: the prompt, every prompt of a paste, and on an empty
+// line what it is for, in the page's language.
+test('the field is named by the line it stands on', async () => {
+  await withPage(async (fresh) => {
+    const named = (name) =>
+      waitUntil(fresh, (n) => document.getElementById('line').getAttribute('aria-label') === n, [name], {
+        describe: async () =>
+          `the field named ${JSON.stringify(await fresh.evaluate(() => document.getElementById('line').getAttribute('aria-label')))}, ` +
+          `not ${JSON.stringify(name)}`,
+      });
+    await choose(fresh, 'vehicletax');
+    await waitForEnd(fresh, 'Tipo do veiculo: ');
+    await named('Tipo do veiculo:');
+    await typeLine(fresh, '7');
+    await waitForEnd(fresh, 'INVALIDO!\nTipo do veiculo: ');
+    await named('Tipo do veiculo:');
+    await typeLine(fresh, '2');
+    await waitForEnd(fresh, 'Idade do veiculo: ');
+    await named('Idade do veiculo:');
+    await choose(fresh, 'weightavg');
+    await waitForEnd(fresh, 'Introduzir o peso:\t');
+    await fresh.paste('70\n80\n');
+    await waitForEnd(fresh, '80\nIntroduzir o peso:\tIntroduzir o peso:\t');
+    await named('Introduzir o peso: Introduzir o peso:');
+    await choose(fresh, 'Idades');
+    await waitForEnd(fresh, 'Coloque a idade: \n');
+    await named('Resposta ao programa');
+    await fresh.click('#language');
+    await named('Answer to the program');
+  });
+});
+
 // How a run ends, said in words in each language: by the program's status,
 // or, when it could not start or failed on the way, that it could not run,
 // or, when its file could not be had, that it could not be fetched. The ones
@@ -621,14 +654,14 @@ const standsInside = (on, selectors) =>
     return outside.length ? `${outside.join(', ')}, outside ${Math.round(view.offsetTop)}+${Math.round(view.height)}` : '';
   }, selectors);
 // Once the program has ended: "Correr de novo", which has the focus, stands
-// inside the visible part, and so does the status above it where both fit.
+// inside the visible part, and so does the status below it where both fit.
 async function assertEndInView(on, when) {
   await pause(100);
   assert.equal(await focused(on), 'again', when);
   const fits = await on.evaluate(
     () =>
-      document.getElementById('again').getBoundingClientRect().bottom -
-        document.getElementById('status').getBoundingClientRect().top +
+      document.getElementById('status').getBoundingClientRect().bottom -
+        document.getElementById('again').getBoundingClientRect().top +
         16 <=
       window.visualViewport.height,
   );
