@@ -128,6 +128,14 @@ class Reader:
         """What is heard from here on."""
         return Dialogue(self)
 
+    def acting(self):
+        """Before the user acts on the page (a reader's user would first stop
+        it reading)."""
+
+    def answer(self, browser, text):
+        """The user types an answer and hands it over with Enter."""
+        typed(text)
+
     def keep(self, accessible):
         self.kept.append(accessible)
         return hash(accessible)
@@ -251,6 +259,26 @@ class Browser:
             lambda a: a.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON) and a.name == name,
         )
 
+    def current_line(self):
+        """The transcript's last line, the one the text field stands on,
+        whitespace folded."""
+        return normal(text_of(self.transcript()).rsplit('\n', 1)[-1])
+
+    def last_lines(self):
+        """The transcript's last line that holds text, whitespace folded."""
+        return normal([line for line in text_of(self.transcript()).split('\n') if line.strip()][-1])
+
+    def program(self):
+        """The program on the page: the transcript's name."""
+        return self.transcript().name
+
+    def transcript(self):
+        """The transcript, a log (in Firefox, a section whose role is log)."""
+        return wait_until(
+            lambda: find(self.reader.document,
+                         lambda a: a.getRole() == pyatspi.ROLE_LOG or attributes(a).get('xml-roles') == 'log'),
+            'the transcript')
+
     def press(self, name):
         """Focuses a button, as a reader's user moves to it, and presses
         Enter."""
@@ -345,15 +373,20 @@ def hold(browser, reader, program, steps, expected, ending=STATUS[0], timeout=15
     acts); then waits until the sentence ending is said. What was said must
     be expected, whitespace folded."""
     d = reader.dialogue()
+    reader.acting()
     browser.press(program)
     for prompt, answer in steps:
         d.until_said(prompt)
         if callable(answer):
             answer()
         else:
-            typed(answer)
+            reader.answer(browser, answer)
     said = d.finished(ending, timeout)
     assert said == [normal(text) for text in expected], said
+    # The field is named by its prompt only once the move of the focus to it
+    # has been told: a reader would say the prompt twice.
+    focused = {text for kind, text in d.heard() if kind == 'focus'}
+    assert not focused & set(said), f'a control took the focus named as what is said: {d.heard()}'
     return d
 
 
@@ -401,6 +434,14 @@ def weightavg_paste(browser, reader):
     return hold(browser, reader, 'weightavg', steps, expected)
 
 
+def weightavg_paste_then_typed(browser, reader):
+    """Three weights pasted, then the last one typed at the line that the
+    three prompts make."""
+    steps = [(WEIGHT, lambda: pasted('70\n59.9\n80.5\n')), (f'{WEIGHT} {WEIGHT} {WEIGHT}', '-1')]
+    expected = [WEIGHT, f'{WEIGHT} {WEIGHT} {WEIGHT}', f'Media dos pesos introduzidos: 75.250000 {STATUS[0]}']
+    return hold(browser, reader, 'weightavg', steps, expected)
+
+
 def weightavg_long_paste(browser, reader):
     """The answers to 10,000 prompts, pasted at once: the reader is told the
     end of what the program wrote, briefly."""
@@ -416,9 +457,10 @@ def weightavg_long_paste(browser, reader):
 def switched(browser, reader):
     """Another program chosen mid-dialogue: nothing more of the first."""
     d = hold(browser, reader, 'nextdate', [], [DATE], ending=DATE)
+    reader.acting()
     browser.press('fivemeans')
     d.until_said(VALUE)
-    typed('1 2 3 4 5')
+    reader.answer(browser, '1 2 3 4 5')
     said = d.finished(STATUS[0])
     results = 'Media: 0.20 Media: 0.60 Media: 1.20 Media: 2.00 Media: 3.00'
     assert said == [DATE, VALUE, f'{VALUE} {VALUE} {VALUE} {VALUE} {results} {STATUS[0]}'], said
@@ -428,11 +470,13 @@ def switched(browser, reader):
 def english(browser, reader):
     """The page in English: its status in English; back in Portuguese, the
     status is not said again."""
+    reader.acting()
     browser.press('English')
     wait_until(lambda: browser.button('Português'), 'the page in English')
     ended = 'The program ended successfully (status 0).'
     d = hold(browser, reader, 'nextdate', [(DATE, '28/2/2023')], [DATE, 'Data seguinte: 1/ 3/2023 ' + ended], ended)
     said = d.said()
+    reader.acting()
     browser.press('Português')
     wait_until(lambda: browser.button('English'), 'the page in Portuguese')
     pump(1.5)
@@ -467,13 +511,12 @@ def accessible_display():
     return [bus, xvfb]
 
 
-def run(dialogues, heard_from, started=lambda: [], listener=None, tries=1):
+def run(dialogues, heard_from, started=lambda: [], listener=None):
     """Holds each dialogue on the page in a browser of the engine and says
     how each went, in TAP's words, with what heard_from(dialogue's result)
     gives; exits with the verdict. started() begins what must run beside the
     browser (a screen reader), and returns what it needs ended; listener is
-    what hears the dialogues (by default, the reader derived here); a
-    dialogue fails when it has failed tries times, each failure shown."""
+    what hears the dialogues (by default, the reader derived here)."""
     processes = accessible_display()
     passed = failed = 0
     browser = None
@@ -484,33 +527,33 @@ def run(dialogues, heard_from, started=lambda: [], listener=None, tries=1):
         browser = Browser(reader, 'file://' + os.path.abspath(page))
         print(f'# {engine}', flush=True)
         for dialogue in dialogues:
-            for attempt in range(1, tries + 1):
-                try:
-                    heard = heard_from(dialogue(browser, listener))
-                    passed += 1
-                    print(f'ok - {dialogue.__name__}', flush=True)
-                    for kind, text in heard:
-                        print(f'#   {kind}: {text[:160]}', flush=True)
-                    break
-                except Exception:
-                    last = attempt == tries
-                    print(f'not ok - {dialogue.__name__}' if last else f'# {dialogue.__name__}, try {attempt}:',
-                          flush=True)
-                    traceback.print_exc()
-                    for kind, text in listener.heard[-30:]:
-                        print(f'#   {kind}: {text[:160]}', flush=True)
-                    failed += last
-                    # Start the next one from a page at rest.
-                    pump(2)
+            try:
+                heard = heard_from(dialogue(browser, listener), browser)
+                passed += 1
+                print(f'ok - {dialogue.__name__}', flush=True)
+                for kind, text in heard:
+                    print(f'#   {kind}: {text[:160]}', flush=True)
+            except Exception:
+                print(f'not ok - {dialogue.__name__}', flush=True)
+                traceback.print_exc()
+                for kind, text in listener.heard[-30:]:
+                    print(f'#   {kind}: {text[:160]}', flush=True)
+                failed += 1
+                # Start the next one from a page at rest.
+                pump(2)
     finally:
         if browser:
             browser.close()
         for process in reversed(processes):
             process.terminate()
-            process.wait()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
     print(f'{passed} passed, {failed} failed')
     sys.exit(1 if failed or not passed else 0)
 
 
 if __name__ == '__main__':
-    run(DIALOGUES, lambda dialogue: dialogue.heard())
+    run(DIALOGUES, lambda dialogue, browser: dialogue.heard())

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-# What Orca, a real screen reader, says of the page: the dialogues of
-# heard.py held the same way, in Chromium or Firefox, with Debian's Orca
-# running beside the browser on the same display and accessibility bus,
-# its speech going to a sound card that plays nothing, and what it speaks
-# read from its debug log. Each answer is typed only once Orca has spoken
-# its prompt, as a user who listens types it.
+# What Orca, a real screen reader, says of the page and shows on a braille
+# display: the dialogues of heard.py held the same way, in Chromium or
+# Firefox, with Debian's Orca running beside the browser on the same display
+# and accessibility bus, its speech going to a sound card that plays nothing,
+# and what it spoke and each line it would show in braille read from its
+# debug log. The dialogues are held as a user who listens holds them: Ctrl
+# first, which stops Orca reading the page aloud, before a program is
+# chosen, and each answer typed only once Orca has spoken its prompt.
 #
 #   dbus-run-session -- /usr/bin/python3 orca.py ENGINE PAGE.html BIN
 #
@@ -12,11 +14,11 @@
 # that takes the focus, of the mode it is in and of where the focus went
 # are told apart; all the rest is what the page told it, which must be each
 # prompt once before its answer, the result once after the last answer and
-# then the status, and nothing again. Orca's own timing is not the page's:
-# now and then, with the focus in the field, it takes typed keys for
-# commands of its browse mode, or says nothing of a live change; so a
-# dialogue is tried twice, a run of them with a new Orca up to three times,
-# and each failure is shown.
+# then the status, and nothing again. Its braille line, at each answer
+# typed, must be the transcript's line that the field stands on followed by
+# the answer, as a terminal's line reads; and once the program has ended,
+# one line up from "Correr de novo" must show the dialogue's last line. A
+# dialogue that fails, fails: nothing is tried again.
 import os
 import re
 import subprocess
@@ -29,9 +31,8 @@ import heard
 # one of this run's own, with the sound going to ALSA's null device (with
 # no sound card, speech-dispatcher's espeak-ng module blocks, and Orca
 # behind it).
-ONCE = sys.argv[4:] == ['once']
-HOME = tempfile.mkdtemp(prefix='dialogos-orca-') if ONCE else None
-LOG = os.path.join(HOME, 'orca-debug.log') if ONCE else None
+HOME = tempfile.mkdtemp(prefix='dialogos-orca-')
+LOG = os.path.join(HOME, 'orca-debug.log')
 SPEECHD = '''AudioOutputMethod "alsa"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
@@ -63,8 +64,9 @@ def start_orca():
     with open(os.path.join(HOME, 'config', 'speech-dispatcher', 'speechd.conf'), 'w') as f:
         f.write(SPEECHD)
     # Speech stays on: with it off, Orca presents no live region at all.
+    # Braille is on, with no display: Orca logs each line it would show.
     orca = subprocess.Popen(
-        ['/usr/bin/python3', '-c', LINE_BY_LINE, '--replace', '--disable', 'braille', '--disable',
+        ['/usr/bin/python3', '-c', LINE_BY_LINE, '--replace', '--enable', 'braille', '--disable',
          'braille-monitor', '--debug-file', LOG],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     heard.wait_until(lambda: any(text == 'Screen reader on.' for text, _ in Orca.spoken()), 'Orca to start', 60)
@@ -75,7 +77,7 @@ def start_orca():
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '../../web/page.js'), encoding='utf-8') as f:
     QUESTIONS = {text for question in re.findall(r"\['\w+', '([^']*)', '([^']*)'\]", f.read()) for text in question}
 FOCUS = re.compile(r'^(.*?) (push button|toggle button|entry)\b')
-WHERE = re.compile(r'^(leaving|entering) |^list with ', re.IGNORECASE)
+WHERE = re.compile(r'^(leaving|entering) |^list with |^main content$|^information$', re.IGNORECASE)
 
 
 class Orca:
@@ -85,6 +87,47 @@ class Orca:
 
     ready = False
 
+    def __init__(self):
+        self.shown = []  # ('braille', line) for each line judged, in order
+
+    def acting(self):
+        """Ctrl, as a user who listens stops Orca's reading (of the page, as
+        it loaded) before acting: while it reads, Orca keeps to its browse
+        mode, and keys typed into a field become its commands."""
+        heard.xdotool('key', 'ctrl')
+        heard.pump(0.5)
+
+    def answer(self, browser, text):
+        """Types the answer, as a user reading braille would, and hands it
+        over with Enter once the braille line is the field's line with the
+        answer after it."""
+        line = browser.current_line()
+        self.shows(' '.join(f'{line} {text}'.split()) + ' $l', lambda: heard.xdotool('type', '--delay', '60', '--', text))
+        heard.xdotool('key', 'Return')
+
+    def shows(self, expected, act, what=None):
+        """Acts, then waits until Orca shows in braille the line expected,
+        or one that what(line) takes; whitespace folded either way."""
+        expected = ' '.join(expected.split())
+        what = what or (lambda line: line == expected)
+        before = len(Orca.braille())
+        act()
+        shown = heard.wait_until(
+            lambda: next((line for line in (' '.join(b.split()) for b in Orca.braille()[before:]) if what(line)), None),
+            f'the braille line {expected[:200]!r}; shown: {[line[:200] for line in Orca.braille()[before:][-8:]]}',
+            10)
+        self.shown.append(('braille', shown))
+
+    @staticmethod
+    def braille():
+        """Every line Orca has shown in braille so far."""
+        try:
+            with open(LOG, encoding='utf-8', errors='replace') as f:
+                # A line may hold line ends: its closing quote ends the log's line.
+                return re.findall(r"BRAILLE LINE:  '(.*?)'\n(?=\S)", f.read(), re.DOTALL)
+        except FileNotFoundError:
+            return []
+
     def dialogue(self):
         # The first begins once Orca has told of the page's loading.
         if not self.ready:
@@ -92,6 +135,7 @@ class Orca:
                              'Orca to tell of the page', 60)
             heard.pump(3)  # as long as it takes to say it
             self.ready = True
+        self.shown = []
         return heard.Dialogue(self)
 
     @property
@@ -129,33 +173,39 @@ class Orca:
         return ('say', words)
 
 
-def judged(dialogue):
-    """What was heard, once the last thing said (the result and the status)
-    is seen to come after the last key typed."""
+def judged(dialogue, browser):
+    """What was heard and shown, once the last thing said (the result and
+    the status) is seen to come after the last key typed, and one line up
+    from "Correr de novo", which has the focus, shows the dialogue's last
+    line in braille."""
     heard_now = dialogue.heard()
     said = [i for i, (kind, _) in enumerate(heard_now) if kind == 'say']
     keys = [i for i, (kind, _) in enumerate(heard_now) if kind == 'key']
     assert not keys or said[-1] > keys[-1], f'the result was said before the last answer: {heard_now}'
-    return heard_now
+    orca = dialogue.reader
+    # One line up is the transcript's last line as it stands on the screen
+    # (the end of a line that wraps), at times after the log's name, and
+    # before its role.
+    last = ' '.join(browser.last_lines().split())
+    name = browser.program()
+
+    def last_line(line):
+        line = line.removeprefix(name + ' ').removesuffix(' log')
+        return line != '' and last.endswith(line)
+    orca.shows(last, lambda: heard.xdotool('key', 'Up'), last_line)
+    shown, orca.shown = orca.shown, []
+    return heard_now + shown
 
 
 # The dialogues that show each kind of fault: prompts and results in order
-# and once, a refused answer, a short and a long paste, and a program left
-# for another mid-dialogue.
-DIALOGUES = [heard.nextdate, heard.fivemeans, heard.vehicletax_refused, heard.weightavg_paste, heard.switched,
-             heard.weightavg_long_paste]
+# and once, a refused answer, pastes that end the dialogue and one that
+# leaves it asking, and a program left for another mid-dialogue.
+DIALOGUES = [heard.nextdate, heard.fivemeans, heard.vehicletax_refused, heard.weightavg_paste_then_typed,
+             heard.weightavg_paste, heard.switched, heard.weightavg_long_paste]
 
 
 if __name__ == '__main__':
-    if ONCE:
-        try:
-            heard.run(DIALOGUES, judged, start_orca, Orca(), tries=2)
-        finally:
-            subprocess.run(['rm', '-rf', HOME])
-    # At times a whole run of Orca keeps taking typed keys for commands: a
-    # new display, bus, Orca and browser, up to three times.
-    for run in range(1, 4):
-        print(f'# run {run}', flush=True)
-        if subprocess.run([sys.executable, __file__, *sys.argv[1:4], 'once']).returncode == 0:
-            sys.exit(0)
-    sys.exit(1)
+    try:
+        heard.run(DIALOGUES, judged, start_orca, Orca())
+    finally:
+        subprocess.run(['cp', LOG, '/tmp/ot/orca.log']); subprocess.run(['rm', '-rf', HOME])
