@@ -133,31 +133,32 @@
   // (the prompt, or every prompt of a paste on one line, its end when long),
   // so that a braille display shows that line and the answer being typed,
   // as a terminal's line reads; on an empty line, by what it is for. It is
-  // named again only when the program waits with another line before it:
-  // a reader that says a focused field's new name (not Orca, in a page)
-  // then hears a new prompt, never the same one again. A new name waits, as
-  // what is said does, a quarter of a second after a move of the focus, so
-  // that a reader slow to tell of the move says the field's own name, not the
-  // prompt that it is about to be told.
-  let focusMoved = -Infinity;
-  let naming = 0;
+  // named again when the program waits with another line before it: a
+  // reader that says a focused field's new name (not Orca, in a page) then
+  // hears a new prompt, never the same one again. But once the focus has
+  // moved to the field, its own name stays until the user first types or
+  // pastes there: a reader tells of the move when it comes to it, reading
+  // the name then, and one slow to come to it would otherwise name the
+  // field by the prompt that it is then told.
+  let nameHeld = false;
   function nameField() {
-    clearTimeout(naming);
-    const wait = focusMoved + 250 - performance.now();
-    if (wait > 0) naming = setTimeout(nameField, wait);
-    else setName(view.currentLine());
+    setName(nameHeld ? '' : view.currentLine());
   }
   function setName(text) {
-    clearTimeout(naming);
     let name = text.replace(/\s+/g, ' ').trim();
     if (name.length > Speech.longest) name = '… ' + name.slice(name.indexOf(' ', name.length - Speech.longest) + 1);
     if (name === '') name = texts[language].line;
     if (line.getAttribute('aria-label') !== name) line.setAttribute('aria-label', name);
   }
+  function userActed() {
+    if (!nameHeld) return;
+    nameHeld = false;
+    nameField();
+  }
 
   function moveFocus(to) {
     to.focus({ preventScroll: true });
-    focusMoved = performance.now();
+    nameHeld = to === line;
     speech.movedFocus();
   }
 
@@ -246,6 +247,7 @@
     run.program.give(encoder.encode(text));
   }
   line.addEventListener('keydown', (event) => {
+    userActed();
     if (!run || run.ended) return;
     if (event.key === 'Enter') {
       event.preventDefault();
@@ -260,7 +262,9 @@
       else handOver(text);
     }
   });
+  line.addEventListener('beforeinput', userActed);
   line.addEventListener('paste', (event) => {
+    userActed();
     const pasted = event.clipboardData.getData('text').replace(/\r\n?/g, '\n');
     if (!pasted.includes('\n')) return;
     event.preventDefault();

@@ -70,7 +70,11 @@ def start_orca():
          'braille-monitor', '--debug-file', LOG],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     heard.wait_until(lambda: any(text == 'Screen reader on.' for text, _ in Orca.spoken()), 'Orca to start', 60)
+    RUNNING.append(orca)
     return [orca]
+
+
+RUNNING = []  # Orca's process, once started
 
 
 # Each program's question, in both languages: a button's description.
@@ -115,7 +119,7 @@ class Orca:
         shown = heard.wait_until(
             lambda: next((line for line in (' '.join(b.split()) for b in Orca.braille()[before:]) if what(line)), None),
             f'the braille line {expected[:200]!r}; shown: {[line[:200] for line in Orca.braille()[before:][-8:]]}',
-            10)
+            30)
         self.shown.append(('braille', shown))
 
     @staticmethod
@@ -147,6 +151,8 @@ class Orca:
         """Every utterance in the log so far, and whether it is an echo of
         what was typed, a key or a word (logged with a blank, or as a list,
         before Orca's voice settings)."""
+        if RUNNING and RUNNING[0].poll() is not None:
+            raise AssertionError(f'Orca has ended, with status {RUNNING[0].returncode}')
         try:
             with open(LOG, encoding='utf-8', errors='replace') as f:
                 log = f.read()

@@ -396,7 +396,8 @@ test('every text in Portuguese, in English one click away, and in Portuguese bac
 
 // The field is named by the line it stands on, as a braille display shows
 // a terminal's line: the prompt, every prompt of a paste, and on an empty
-// line what it is for, in the page's language.
+// line what it is for, in the page's language. Once the focus has moved to
+// it, it keeps its own name until the user types or pastes there.
 test('the field is named by the line it stands on', async () => {
   await withPage(async (fresh) => {
     const named = (name) =>
@@ -407,8 +408,11 @@ test('the field is named by the line it stands on', async () => {
       });
     await choose(fresh, 'vehicletax');
     await waitForEnd(fresh, 'Tipo do veiculo: ');
+    await pause(300);
+    await named('Resposta ao programa');
+    await fresh.type('7');
     await named('Tipo do veiculo:');
-    await typeLine(fresh, '7');
+    await fresh.press('Enter');
     await waitForEnd(fresh, 'INVALIDO!\nTipo do veiculo: ');
     await named('Tipo do veiculo:');
     await typeLine(fresh, '2');
