@@ -140,6 +140,7 @@ class Orca:
             heard.pump(3)  # as long as it takes to say it
             self.ready = True
         self.shown = []
+        self.first = len(Orca.braille())
         return heard.Dialogue(self)
 
     @property
@@ -189,6 +190,10 @@ def judged(dialogue, browser):
     keys = [i for i, (kind, _) in enumerate(heard_now) if kind == 'key']
     assert not keys or said[-1] > keys[-1], f'the result was said before the last answer: {heard_now}'
     orca = dialogue.reader
+    # As a user reading braille, once the display shows the button (after a
+    # long paste, Orca comes to it many seconds later).
+    heard.wait_until(lambda: 'Correr de novo push button' in Orca.braille()[orca.first:],
+                     '"Correr de novo" on the braille line', 120)
     # One line up is the transcript's last line as it stands on the screen
     # (the end of a line that wraps), at times after the log's name, and
     # before its role.
