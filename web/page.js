@@ -175,6 +175,7 @@
     document.body.classList.add('running');
     again.hidden = true;
     endInput.disabled = false;
+    clearTimeout(leaving);
     line.disabled = false;
     line.hidden = false;
     line.value = '';
@@ -213,19 +214,27 @@
   // Every change first, then the last output: a long transcript is laid out
   // once, not again for each change beside it. The focus moves before the
   // last output and the status are said, so that a reader, which says the
-  // newly focused button first, does not cut them off.
+  // newly focused button first, does not cut them off. The field, disabled,
+  // leaves the page half a second after the focus has left it: a reader
+  // that comes to the move only once the field it left has gone (Orca, busy
+  // with a long paste) takes the focus on "Correr de novo" without telling
+  // of it, and stays in its focus mode.
+  let leaving = 0;
   function finish(ended, code) {
     ended.ended = true;
     ended.status = code;
     status.textContent = statusSentence();
     line.disabled = true;
-    line.hidden = true;
     endInput.disabled = true;
     again.hidden = false;
     view.flush();
     moveFocus(again);
     keepInView();
     speech.ended(status.textContent);
+    leaving = setTimeout(() => {
+      line.hidden = true;
+      keepInView();
+    }, 500);
   }
 
   // The user ends the input: the program reads its end once it has read

@@ -281,11 +281,17 @@ test('run again starts the same program anew; the keyboard alone reaches everyth
   await typeLine(page, '5');
   await waitForStatus(page);
   assert.equal(await page.evaluate(() => document.getElementById('again').hidden), false);
+  // The field, disabled at once, leaves the page a moment after the focus.
+  assert.equal(await page.evaluate(() => document.getElementById('line').disabled), true);
+  await waitUntil(page, () => document.getElementById('line').hidden, [], {
+    describe: async () => 'the field still on the page a while after the end',
+  });
   // The offer to run again has the focus: Enter takes it.
   assert.equal(await focused(page), 'again');
   await page.press('Enter');
   await waitForEnd(page, 'Coloque a idade: \n');
   assert.equal(await focused(page), 'line');
+  assert.equal(await page.evaluate(() => document.getElementById('line').hidden), false);
   assert.equal(await statusText(page), '');
   assert.equal(await page.evaluate(() => document.getElementById('again').hidden), true);
   // Shift-Tab from the field leads back to the buttons of the programs.
