@@ -842,6 +842,18 @@ TEST(ConsoleDecimal, FixedTiesInEveryBinade) {
     EXPECT_EQ(fixed(4503599627370494.5, 0), "4503599627370494");
 }
 
+// Every digit of a value in the %e form: its mantissa, with no zero at the
+// end, and its power ("e-05").
+std::pair<std::string, std::string> exact_digits(double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.180e", value);
+    std::string s = text;
+    std::size_t e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    return {mantissa, s.substr(e)};
+}
+
 // Long numbers take the general reader: the decimal expansion of each
 // midpoint between two neighbouring floats (every digit of it, up to 150
 // after the point), and the same with a last digit that tips it either way.
@@ -853,13 +865,7 @@ TEST(ConsoleDecimal, MidpointsBetweenFloatsReadAsTheLibraryReadsThem) {
         std::memcpy(&low, &bits, sizeof low);
         double middle =
             (static_cast<double>(low) + static_cast<double>(std::nextafter(low, INFINITY))) / 2;
-        char exact[400];
-        std::snprintf(exact, sizeof exact, "%.180e", middle);
-        std::string text = exact;
-        std::size_t e = text.find('e');
-        std::string mantissa = text.substr(0, e);
-        mantissa.erase(mantissa.find_last_not_of('0') + 1);
-        std::string power = text.substr(e);
+        auto [mantissa, power] = exact_digits(middle);
         std::vector<std::string> numbers = {mantissa + power, mantissa + "000001" + power};
         if (mantissa.back() != '.' && mantissa.back() != '0') {
             std::string below = mantissa;
@@ -912,18 +918,6 @@ std::uint32_t read_bits(const std::string &text) {
     return bits_of(value);
 }
 
-std::string exact_decimal(double value) { // every digit, in the %e form
-    char text[400];
-    std::snprintf(text, sizeof text, "%.180e", value);
-    std::string s = text;
-    std::size_t e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    mantissa.erase(mantissa.find_last_not_of('0') + 1);
-    if (mantissa.back() == '.')
-        mantissa.pop_back();
-    return mantissa + s.substr(e);
-}
-
 // A value just below a power of two, that rounds up to it: the significand
 // overflows into the next binade, at every power from the largest subnormal
 // into the smallest normal up to the largest finite into infinity.
@@ -964,7 +958,8 @@ TEST(ConsoleDecimal, AboveTheLargestFloat) {
         std::snprintf(text, sizeof text, "%.25e", value);
         EXPECT_EQ(read_bits(text), largest_bits) << text;
     }
-    EXPECT_EQ(read_bits(exact_decimal(midpoint)), inf_bits);
+    auto [mantissa, power] = exact_digits(midpoint);
+    EXPECT_EQ(read_bits(mantissa + power), inf_bits);
     for (const char *text : {"340282356779733661637539395458142568449", "3.41e38", "3.5e38", "4e38",
                              "4E38", "9.99e38", "999999999999999999999999999999999999999"})
         EXPECT_EQ(read_bits(text), inf_bits) << text;
@@ -991,14 +986,13 @@ TEST(ConsoleDecimal, TiesWrittenLong) {
         float low;
         std::memcpy(&low, &bits, sizeof low);
         float high = std::nextafter(low, INFINITY);
-        std::string tie = exact_decimal((static_cast<double>(low) + high) / 2);
-        std::size_t e = tie.find('e');
-        if (tie.find('.') == std::string::npos)
-            tie.insert(e++, ".");
-        std::string padded = tie.substr(0, e) + std::string(130 + random() % 200, '0');
+        auto [mantissa, power] = exact_digits((static_cast<double>(low) + high) / 2);
+        if (mantissa.find('.') == std::string::npos)
+            mantissa += '.';
+        std::string padded = mantissa + std::string(130 + random() % 200, '0');
         float even = bits % 2 == 0 ? low : high;
-        ASSERT_EQ(read_bits(padded + tie.substr(e)), bits_of(even)) << tie;
-        ASSERT_EQ(read_bits(padded + "3" + tie.substr(e)), bits_of(high)) << tie;
+        ASSERT_EQ(read_bits(padded + power), bits_of(even)) << mantissa << power;
+        ASSERT_EQ(read_bits(padded + "3" + power), bits_of(high)) << mantissa << power;
     }
 }
 
