@@ -219,4 +219,7 @@ if __name__ == '__main__':
     try:
         heard.run(DIALOGUES, judged, start_orca, Orca())
     finally:
-        subprocess.run(['cp', LOG, '/tmp/ot/orca.log']); subprocess.run(['rm', '-rf', HOME])
+        # DIALOGOS_ORCA_LOG names where to keep Orca's debug log.
+        if os.environ.get('DIALOGOS_ORCA_LOG'):
+            subprocess.run(['cp', LOG, os.environ['DIALOGOS_ORCA_LOG']])
+        subprocess.run(['rm', '-rf', HOME])
