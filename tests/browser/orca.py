@@ -63,6 +63,12 @@ def start_orca():
     os.makedirs(os.path.join(HOME, 'config', 'speech-dispatcher'))
     with open(os.path.join(HOME, 'config', 'speech-dispatcher', 'speechd.conf'), 'w') as f:
         f.write(SPEECHD)
+    # The speech server started, and heard to speak to its end, before Orca
+    # comes: started by Orca itself, it crashed now and then as Orca began
+    # to read the page, and Orca, with no word from it, then took itself to
+    # be reading for ever (and so kept to its browse mode).
+    subprocess.run(['spd-say', '--wait', 'Dialogos'], check=True, timeout=30,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # Speech stays on: with it off, Orca presents no live region at all.
     # Braille is on, with no display: Orca logs each line it would show.
     orca = subprocess.Popen(
