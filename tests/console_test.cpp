@@ -997,7 +997,11 @@ TEST(ConsoleDecimal, TiesWrittenLong) {
 }
 
 // The converter takes any number of digits: those past its limit count only
-// as whether one of them is not 0.
+// as whether one of them is not 0. The library is asked about the same value
+// cut to 800 digits with a 1 standing for any nonzero digit cut off: no
+// midpoint between floats has more than 120 significant digits, so the cut
+// text rounds as the whole does, and runtimes that misread texts of 100000
+// digits (MinGW's) still give the right answer for it.
 TEST(ConsoleDecimal, DigitsOfAnyCount) {
     std::mt19937 random(36);
     for (int count : {1, 113, 199, 200, 201, 330, 331, 1000, 100000}) {
@@ -1009,7 +1013,11 @@ TEST(ConsoleDecimal, DigitsOfAnyCount) {
             digits[0] = static_cast<char>('1' + random() % 9);
             // Exponents from beyond the top to below the smallest subnormal.
             std::int64_t exponent = -count + static_cast<int>(random() % 90) - 48;
-            std::string text = digits + "e" + std::to_string(exponent);
+            std::string kept = digits.substr(0, 800);
+            if (digits.find_first_not_of('0', kept.size()) != std::string::npos)
+                kept += '1';
+            std::int64_t shift = count - static_cast<std::int64_t>(kept.size());
+            std::string text = kept + "e" + std::to_string(exponent + shift);
             float expected = std::strtof(text.c_str(), nullptr);
             float got = console::detail::decimal_to_float(digits.data(), count, exponent);
             ASSERT_EQ(bits_of(got), bits_of(expected)) << count << " digits, e" << exponent;
