@@ -81,11 +81,22 @@
   // again and the status below it do, or the offer alone where both do not
   // fit.
   const visible = window.visualViewport;
+  const margin = 8;
   function keepInView() {
     terminal.scrollTop = terminal.scrollHeight;
     if (session.hidden) return;
     const running = run && run.status === undefined;
-    const margin = 8;
+    const needed = shortfall(running);
+    if (needed === 0) return;
+    window.scrollBy(0, needed);
+    // A zoomed page (or a keyboard over one) can have its visible part
+    // panned where scrolling the page cannot take it, at the page's top or
+    // end: only bringing an element into view moves it.
+    if (shortfall(running) !== 0) (running ? line : needed > 0 ? status : again).scrollIntoView({ block: 'nearest' });
+  }
+  // How far the page must move for what is kept in view to stand in the
+  // visible part.
+  function shortfall(running) {
     function extent(height) {
       if (!running) {
         const [offer, said] = [again.getBoundingClientRect(), status.getBoundingClientRect()];
@@ -96,23 +107,13 @@
       if (last.width === 0 && last.height === 0) return [field.top, field.bottom]; // nothing laid out
       return [Math.min(last.top, field.top), Math.max(last.bottom, field.bottom)];
     }
-    // How far the page must move for the extent to stand in the visible part.
-    function shortfall() {
-      const viewTop = visible ? visible.offsetTop : 0;
-      const height = visible ? visible.height : window.innerHeight;
-      const [top, bottom] = extent(height);
-      const viewBottom = viewTop + height;
-      if (bottom + margin > viewBottom) return bottom + margin - viewBottom;
-      if (top - margin < viewTop) return top - margin - viewTop;
-      return 0;
-    }
-    const needed = shortfall();
-    if (needed === 0) return;
-    window.scrollBy(0, needed);
-    // A zoomed page (or a keyboard over one) can have its visible part
-    // panned where scrolling the page cannot take it, at the page's top or
-    // end: only bringing an element into view moves it.
-    if (shortfall() !== 0) (running ? line : needed > 0 ? status : again).scrollIntoView({ block: 'nearest' });
+    const viewTop = visible ? visible.offsetTop : 0;
+    const height = visible ? visible.height : window.innerHeight;
+    const [top, bottom] = extent(height);
+    const viewBottom = viewTop + height;
+    if (bottom + margin > viewBottom) return bottom + margin - viewBottom;
+    if (top - margin < viewTop) return top - margin - viewTop;
+    return 0;
   }
   // The height that an on-screen keyboard takes from the window.
   function measureView() {
@@ -214,27 +215,47 @@
   // Every change first, then the last output: a long transcript is laid out
   // once, not again for each change beside it. The focus moves before the
   // last output and the status are said, so that a reader, which says the
-  // newly focused button first, does not cut them off. The field, disabled,
-  // leaves the page half a second after the focus has left it: a reader
-  // that comes to the move only once the field it left has gone (Orca, busy
-  // with a long paste) takes the focus on "Correr de novo" without telling
-  // of it, and stays in its focus mode.
+  // newly focused button first, does not cut them off. It moves after the
+  // page's next frame: Firefox tells of the field's caret, moved when the
+  // last answer left it, only at that frame, and a reader then takes the
+  // field for the focus again. The field, disabled, leaves the page half a
+  // second after the focus has left it: a reader that comes to the move
+  // only once the field it left has gone (Orca, busy with a long paste)
+  // takes the focus on "Correr de novo" without telling of it, and stays in
+  // its focus mode.
   let leaving = 0;
   function finish(ended, code) {
     ended.ended = true;
     ended.status = code;
-    status.textContent = statusSentence();
-    line.disabled = true;
-    endInput.disabled = true;
-    again.hidden = false;
-    view.flush();
-    moveFocus(again);
-    keepInView();
-    speech.ended(status.textContent);
-    leaving = setTimeout(() => {
-      line.hidden = true;
+    afterFrame(() => {
+      if (run !== ended) return; // another run has begun
+      status.textContent = statusSentence();
+      line.disabled = true;
+      endInput.disabled = true;
+      again.hidden = false;
+      view.flush();
+      moveFocus(again);
       keepInView();
-    }, 500);
+      speech.ended(status.textContent);
+      // The end is kept in view as the field leaves, unless the user has
+      // moved away from it meanwhile (to choose another program, say).
+      leaving = setTimeout(() => {
+        const seen = !session.hidden && shortfall(false) === 0;
+        line.hidden = true;
+        if (seen) keepInView();
+      }, 500);
+    });
+  }
+  // Runs fn once the page's next frame is drawn, or after a fifth of a
+  // second where no frame comes (a hidden tab).
+  function afterFrame(fn) {
+    let done = false;
+    const once = () => {
+      if (!done) fn();
+      done = true;
+    };
+    requestAnimationFrame(() => setTimeout(once));
+    setTimeout(once, 200);
   }
 
   // The user ends the input: the program reads its end once it has read

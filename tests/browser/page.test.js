@@ -731,6 +731,11 @@ for (const [width, height] of phones) {
             await assertInView(phone, 'another program, keyboard up');
             await typeLine(phone, '28/2/2023');
             assert.equal(await waitForStatus(phone), sentences.pt[0]);
+            // Scrolled back up at once, to choose another program, the page
+            // stays there as the field leaves.
+            await phone.evaluate(() => scrollTo(0, 0));
+            await pause(700);
+            assert.equal(await phone.evaluate(() => scrollY), 0, 'the page went back to the end');
             // The input ended at a prompt (Ctrl-D, or "Fim da entrada" by
             // touch), so nothing more is written: the end is brought into
             // view all the same.
