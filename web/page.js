@@ -215,18 +215,20 @@
   // Every change first, then the last output: a long transcript is laid out
   // once, not again for each change beside it. The focus moves before the
   // last output and the status are said, so that a reader, which says the
-  // newly focused button first, does not cut them off. It moves after the
-  // page's next frame: Firefox tells of the field's caret, moved when the
-  // last answer left it, only at that frame, and a reader then takes the
-  // field for the focus again. The field, disabled, leaves the page half a
-  // second after the focus has left it: a reader that comes to the move
-  // only once the field it left has gone (Orca, busy with a long paste)
-  // takes the focus on "Correr de novo" without telling of it, and stays in
-  // its focus mode.
+  // newly focused button first, does not cut them off. All of it waits for
+  // the page's next frame: Firefox tells of the field's caret, moved when
+  // the last answer left it, only at that frame, and a reader told of it
+  // after the move takes the field for the focus again. The last output
+  // waits too, so that Chromium tells of it and of the move together. The
+  // field, disabled, leaves the page half a second after the focus has left
+  // it: a reader that comes to the move only once the field it left has
+  // gone (Orca, busy with a long paste) takes the focus on "Correr de novo"
+  // without telling of it, and stays in its focus mode.
   let leaving = 0;
   function finish(ended, code) {
     ended.ended = true;
     ended.status = code;
+    view.hold();
     afterFrame(() => {
       if (run !== ended) return; // another run has begun
       status.textContent = statusSentence();

@@ -35,6 +35,12 @@ class Transcript {
     this.shown();
   }
 
+  // What is still to be shown waits for flush(), not for the next frame.
+  hold() {
+    cancelAnimationFrame(this.frame);
+    this.frame = 0;
+  }
+
   clear() {
     cancelAnimationFrame(this.frame);
     this.frame = 0;
