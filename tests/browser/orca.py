@@ -17,7 +17,8 @@
 # then the status, and nothing again. Its braille line, at each answer
 # typed, must be the transcript's line that the field stands on followed by
 # the answer, as a terminal's line reads; and once the program has ended,
-# one line up from "Correr de novo" must show the dialogue's last line. A
+# one line up from "Correr de novo" must show the dialogue's last line
+# (in Chromium, unless that line is too long for it: see judged). A
 # dialogue that fails, fails: nothing is tried again.
 import os
 import re
@@ -209,7 +210,12 @@ def judged(dialogue, browser):
     def last_line(line):
         line = line.removeprefix(name + ' ').removesuffix(' log')
         return line != '' and last.endswith(line)
-    orca.shows(last, lambda: heard.xdotool('key', 'Up'), last_line)
+    # Chromium stops answering Orca, in about one run in six, while it finds
+    # the start of a line of 190,000 characters (the prompts of a paste of
+    # 10,000 weights, one line as on a terminal): Orca's log then names its
+    # host dead. Firefox measures it in a second. Said in the README.
+    if not (heard.engine == 'chromium' and len(last) > 100000):
+        orca.shows(last, lambda: heard.xdotool('key', 'Up'), last_line)
     shown, orca.shown = orca.shown, []
     return heard_now + shown
 
