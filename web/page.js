@@ -253,8 +253,9 @@
   function afterFrame(fn) {
     let done = false;
     const once = () => {
-      if (!done) fn();
+      if (done) return;
       done = true;
+      fn();
     };
     requestAnimationFrame(() => setTimeout(once));
     setTimeout(once, 200);

@@ -42,8 +42,7 @@ class Transcript {
   }
 
   clear() {
-    cancelAnimationFrame(this.frame);
-    this.frame = 0;
+    this.hold();
     this.unshown = '';
     this.element.textContent = '';
     this.tail = document.createTextNode('');
