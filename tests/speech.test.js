@@ -5,6 +5,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const Speech = require('../web/speech.js');
+const Limits = require('../web/limits.js');
 
 // A clock whose time moves only when the test says; timers and frames run
 // in order as it passes (a frame every 16 ms).
@@ -49,11 +50,29 @@ function testRegion(clock) {
     },
     append(piece) {
       region.children.push(piece);
-      region.added.push({ at: clock.now(), text: piece.textContent });
+      region.added.push({ at: clock.now(), text: piece.textContent, piece });
     },
-    ownerDocument: { createElement: (tag) => ({ tag, textContent: '' }) },
+    ownerDocument: { createElement: testElement },
   };
   return region;
+}
+
+// An element: its tag, its language if set, its children (elements and
+// text).
+function testElement(tag) {
+  const element = {
+    tag,
+    lang: '',
+    children: [],
+    append: (...nodes) => element.children.push(...nodes),
+    get textContent() {
+      return element.children.map((child) => (typeof child === 'string' ? child : child.textContent)).join('');
+    },
+    set textContent(text) {
+      element.children = [text];
+    },
+  };
+  return element;
 }
 
 function setUp() {
@@ -133,7 +152,7 @@ test('a long paste is said by its end, from a field, with repeated lines said on
   const [last] = said(region).slice(-1);
   assert.ok(last.startsWith('… Media: '), last);
   assert.ok(last.endsWith('Media: 99.00'), last);
-  assert.ok(last.length <= Speech.longest + 2, `${last.length} characters`);
+  assert.ok(last.length <= Limits.saidAtOnce + 2, `${last.length} characters`);
 });
 
 test('the region is emptied only when the user acts, never beside an addition', () => {
@@ -206,4 +225,26 @@ test('twelve refusals pasted at once are said once', () => {
   speech.waiting();
   clock.pass(1000);
   assert.deepEqual(said(region), ['Tipo do veiculo:', '… Tipo do veiculo: INVALIDO!\nTipo do veiculo:']);
+});
+
+// The programs write Portuguese whatever the page's language: their words
+// are marked so, for a reader's voice and braille table; the page's own
+// words (the status) take the page's language.
+test("the program's words are marked Portuguese, the page's own are not", () => {
+  const { clock, region, speech } = setUp();
+  speech.started();
+  speech.say('Loading the program…');
+  clock.pass(1000);
+  speech.written('Data seguinte:  1/ 3/2023\n');
+  speech.ended('The program ended successfully (status 0).');
+  clock.pass(1000);
+  const languages = (piece) =>
+    piece.children.filter((child) => child !== '\n').map((child) => [child.lang || '', child.textContent || child]);
+  assert.deepEqual(region.added.map(({ piece }) => languages(piece)), [
+    [['', 'Loading the program…']],
+    [
+      ['pt-PT', 'Data seguinte:  1/ 3/2023\n'],
+      ['', 'The program ended successfully (status 0).'],
+    ],
+  ]);
 });

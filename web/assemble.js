@@ -67,9 +67,13 @@ const parts = [
   'page.html',
   'page.css',
   '../console/os_web_start.js',
+  'limits.js',
   'speech.js',
   'transcript.js',
   'program.js',
+  'field.js',
+  'inview.js',
+  'dialogue.js',
   'page.js',
 ].map((name) => path.join(__dirname, name));
 module.exports = { assemble, files, parts };

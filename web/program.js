@@ -72,7 +72,7 @@ function runProgram(name, events) {
     if (!abandoned) events.ended(status);
   }
 
-  const slow = setTimeout(() => abandoned || events.loading(), 400);
+  const slow = setTimeout(() => abandoned || events.loading(), Limits.slowLoad);
   loadProgram(name)
     .then(
       (module) => {

@@ -13,8 +13,8 @@
 // answers many prompts at once: only the end of what they wrote is said,
 // with a line said many times in a row said once, so that the reader does
 // not speak for an hour. What is to be said is added two frames after it is
-// asked for, and a quarter of a second after a move of the focus (to the
-// text field at the start, to "Correr de novo" at the end), so that the
+// asked for, and a moment after a move of the focus (to the text field at
+// the start, to "Correr de novo" at the end), so that the
 // move reaches the reader first even when the browser is slow to tell of
 // it: a reader says the newly focused control at once, cutting off what it
 // was saying. What is to be said at once (the last output and the status)
@@ -24,6 +24,7 @@
 // finds an added piece by its place in the region, which a removal would
 // change before the reader has come to it.
 'use strict';
+if (typeof Limits === 'undefined') globalThis.Limits = require('./limits.js'); // under Node
 class Speech {
   // region: the live region's element. clock: when things happen, the
   // browser's own unless a test gives its own.
@@ -49,13 +50,13 @@ class Speech {
 
   written(text) {
     this.unsaid += text;
-    if (this.unsaid.length > 16 * Speech.longest) this.unsaid = this.unsaid.slice(-2 * Speech.longest);
+    if (this.unsaid.length > 16 * Limits.saidAtOnce) this.unsaid = this.unsaid.slice(-2 * Limits.saidAtOnce);
   }
 
   // The program waits for the user: what it wrote is said.
   waiting() {
     const text = this.takeUnsaid();
-    if (text.trim() !== '') this.say(text);
+    if (text.trim() !== '') this.tell(text, true);
   }
 
   // The program has ended: its last output and then how it ended.
@@ -69,27 +70,52 @@ class Speech {
     if (this.region.childElementCount > 20) this.region.textContent = '';
   }
 
-  // A word of the page's own (a program still loading).
+  // A word of the page's own (a program still loading), in the page's
+  // language.
   say(text) {
-    this.toSay.push(text);
+    this.tell(text, false);
+  }
+
+  // Text to be said; program: whether the program wrote it, in its own
+  // language, Portuguese, whatever the page's.
+  tell(text, program) {
+    this.toSay.push({ text, program });
     if (this.toSay.length > 1) return;
     const batch = this.toSay;
-    const wait = Math.max(0, this.focusMoved + 250 - this.clock.now());
+    const wait = Math.max(0, this.focusMoved + Limits.afterFocusMove - this.clock.now());
     this.clock.after(wait, () =>
       this.clock.frame(() =>
         this.clock.frame(() => {
           if (batch !== this.toSay) return; // a new run began
           this.toSay = [];
-          // Without blanks at either end: Orca takes an addition whose text
-          // is the same as the last live change it saw for a repeated
-          // notice, and drops it; the transcript (a log, to a reader)
-          // takes the same prompt a moment before, ending in its blank.
-          const piece = this.region.ownerDocument.createElement('p');
-          piece.textContent = batch.join('\n').trim();
-          this.region.append(piece);
+          this.region.append(this.piece(batch));
         }),
       ),
     );
+  }
+
+  // One paragraph of what is said at once, in order, a line each, the
+  // program's words marked as Portuguese. Without blanks at either end:
+  // Orca takes an addition whose text is the same as the last live change
+  // it saw for a repeated notice, and drops it; the transcript (a log, to a
+  // reader) takes the same prompt a moment before, ending in its blank.
+  piece(batch) {
+    const document = this.region.ownerDocument;
+    const piece = document.createElement('p');
+    batch.forEach(({ text, program }, i) => {
+      if (i > 0) piece.append('\n');
+      if (i === 0) text = text.trimStart();
+      if (i === batch.length - 1) text = text.trimEnd();
+      if (program) {
+        const words = document.createElement('span');
+        words.lang = Speech.language;
+        words.textContent = text;
+        piece.append(words);
+      } else {
+        piece.append(text);
+      }
+    });
+    return piece;
   }
 
   // What the program wrote since it was last said; when long, its end from
@@ -97,15 +123,15 @@ class Speech {
   takeUnsaid() {
     let text = this.unsaid;
     this.unsaid = '';
-    if (text.length > Speech.longest) {
-      const tail = text.slice(-Speech.longest);
+    if (text.length > Limits.saidAtOnce) {
+      const tail = text.slice(-Limits.saidAtOnce);
       const fields = tail.slice(tail.search(/[\n\t]/) + 1).split(/(?<=[\n\t])/);
       text = '… ' + fields.filter((field, i) => field.trim() !== (fields[i - 1] || '').trim()).join('');
     }
     return text;
   }
 }
-Speech.longest = 300; // characters said at once
+Speech.language = 'pt-PT'; // the programs'
 Speech.browserClock = {
   now: () => performance.now(),
   after: (ms, fn) => setTimeout(fn, ms),

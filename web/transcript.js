@@ -77,8 +77,8 @@ class Transcript {
     return text.slice(text.lastIndexOf('\n') + 1);
   }
 
-  // A range over the last line that holds text, with the field if it is on
-  // it.
+  // A range over the last line that holds text (the field, which stands
+  // after the transcript, is not in it).
   lastLine() {
     const range = document.createRange();
     if (this.tail.data !== '' || this.block === null) {

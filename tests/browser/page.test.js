@@ -434,6 +434,132 @@ test('the field is named by the line it stands on', async () => {
     await named('Resposta ao programa');
     await fresh.click('#language');
     await named('Answer to the program');
+    // A line longer than a reader is told at once names the field by its
+    // end, however long and whether or not it has a blank.
+    await choose(fresh, 'lettercount');
+    await waitForEnd(fresh, 'Introduza a string: ');
+    await fresh.paste('b'.repeat(400));
+    await chord(fresh, ['Control'], 'd');
+    await waitForEnd(fresh, 'b'.repeat(400));
+    await named('… ' + 'b'.repeat(298));
+  });
+});
+
+// The programs write Portuguese in both languages of the page, and a reader
+// must voice it, and show it in braille, as Portuguese: the transcript, the
+// field when named by the program's line and what is told of the dialogue
+// are marked so; the page's own words (the status, the field's own name)
+// are in the page's language.
+test("in English, the programs' words stay Portuguese and the page's own are English", async () => {
+  await withPage(async (fresh) => {
+    await fresh.click('#language');
+    await choose(fresh, 'vehicletax');
+    await waitForEnd(fresh, 'Tipo do veiculo: ');
+    const languageOf = (selector) =>
+      fresh.evaluate((s) => {
+        const node = document.querySelector(s);
+        return node ? node.closest('[lang]').lang : 'none';
+      }, selector);
+    assert.equal(await languageOf('#line'), 'en', 'the field, by its own name');
+    await fresh.type('9');
+    await typeLine(fresh, '');
+    await waitForEnd(fresh, 'INVALIDO!\nTipo do veiculo: ');
+    await waitUntil(fresh, () => document.querySelector('#spoken p:last-child span'), []);
+    assert.deepEqual(
+      {
+        transcript: await languageOf('[role="log"]'),
+        field: await languageOf('#line'),
+        told: await languageOf('#spoken p:last-child span'),
+        page: await languageOf('#status'),
+      },
+      { transcript: 'pt-PT', field: 'pt-PT', told: 'pt-PT', page: 'en' },
+    );
+    await typeLine(fresh, '2');
+    await waitForEnd(fresh, 'Idade do veiculo: ');
+    await typeLine(fresh, '3');
+    assert.equal(await waitForStatus(fresh), sentences.en[0]);
+    // The last output and the status, told together, each in its language.
+    const told = await waitUntil(
+      fresh,
+      (status) => {
+        const last = document.querySelector('#spoken p:last-child');
+        return last && last.textContent.endsWith(status)
+          ? [...last.childNodes].map((node) => [node.nodeType === 1 ? node.closest('[lang]').lang : node.parentNode.closest('[lang]').lang, node.textContent.trim()]).filter(([, text]) => text !== '')
+          : null;
+      },
+      [sentences.en[0]],
+    );
+    const [status, output] = [told.pop(), told.pop()];
+    assert.deepEqual(status, ['en', sentences.en[0]]);
+    assert.equal(output[0], 'pt-PT');
+    assert.ok(output[1].endsWith('O selo ira custar 125 euros.\n* * * * * * * * * * * * * * *'), output[1]);
+    // Any prompt told with them, typed ahead of, is Portuguese too.
+    assert.deepEqual(told.filter(([language]) => language !== 'pt-PT'), []);
+  });
+});
+
+// The field is as wide as what is typed in it, and no wider once that has
+// gone: after Enter, a paste, and a new run.
+test('the field narrows again after Enter, a paste and a new run', async () => {
+  await withPage(
+    async (fresh) => {
+      const width = () => fresh.evaluate(() => Math.round(document.getElementById('line').getBoundingClientRect().width));
+      await choose(fresh, 'weightavg');
+      await waitForEnd(fresh, 'Introduzir o peso:\t');
+      const narrow = await width();
+      const long = '1'.repeat(40);
+      await fresh.type(long);
+      assert.ok((await width()) > 2 * narrow, 'as wide as a long answer');
+      await fresh.press('Enter');
+      await waitForEnd(fresh, `${long}\nIntroduzir o peso:\t`);
+      assert.equal(await width(), narrow, 'after Enter');
+      await fresh.type(long);
+      await fresh.paste('70\n80\n');
+      await waitForEnd(fresh, '70\n80\nIntroduzir o peso:\tIntroduzir o peso:\t');
+      assert.equal(await width(), narrow, 'after a paste');
+      await fresh.type(long);
+      await choose(fresh, 'weightavg');
+      await waitForEnd(fresh, 'Introduzir o peso:\t');
+      assert.equal(await width(), narrow, 'after a new run');
+    },
+    { width: 390, height: 844 },
+  );
+});
+
+// The steps at the end wait for the page's next frame, however late it
+// comes (here every frame comes half a second late, as on a page busy with
+// a long paste): the focus moves to "Correr de novo" only after a frame
+// drawn since the last answer.
+test("the end follows the page's next frame, however late", async () => {
+  await withPage(async (fresh) => {
+    await fresh.evaluate(() => {
+      const frame = window.requestAnimationFrame.bind(window);
+      const late = new Map();
+      window.dialogosFrames = 0;
+      window.requestAnimationFrame = (fn) => {
+        const id = setTimeout(() => {
+          late.delete(id);
+          frame((time) => {
+            window.dialogosFrames++;
+            fn(time);
+          });
+        }, 500);
+        late.set(id, true);
+        return id;
+      };
+      window.cancelAnimationFrame = (id) => clearTimeout(id);
+      document.getElementById('again').addEventListener('focus', () => {
+        window.dialogosFramesAtEnd = window.dialogosFrames - window.dialogosFramesAtAnswer;
+      });
+    });
+    await choose(fresh, 'nextdate');
+    await waitForEnd(fresh, 'Introduza a data (dd/mm/aaaa): ', 10000);
+    await fresh.type('28/2/2023');
+    await fresh.evaluate(() => (window.dialogosFramesAtAnswer = window.dialogosFrames));
+    await fresh.press('Enter');
+    assert.equal(await waitForStatus(fresh), sentences.pt[0]);
+    assert.equal(await focused(fresh), 'again');
+    assert.ok((await fresh.evaluate(() => window.dialogosFramesAtEnd)) > 0, 'the end came before a frame');
   });
 });
 
@@ -789,63 +915,114 @@ for (const [width, height] of [
     ));
 }
 
-// iOS Safari and today's Android Chrome keep the layout's size when the
-// keyboard opens and shrink only the visual viewport: here a 2x zoom of the
-// page (DevTools protocol) makes the visual viewport half the window's
-// height, and its width too. What must stand inside it, top to bottom: the
-// line answered and the field while the program runs, also after the user
-// has scrolled away; the status and "Correr de novo" once it has ended.
+// Where the terminal and the page stand, and the room taken for a keyboard.
+const scrolled = (on) =>
+  on.evaluate(() => ({
+    terminal: Math.round(document.getElementById('terminal').scrollTop),
+    page: Math.round(scrollY),
+    keyboard: getComputedStyle(document.documentElement).getPropertyValue('--keyboard'),
+  }));
+// A keyboard that opens over the lower half of what is visible, as iOS
+// Safari and today's Android Chrome tell of one: the layout keeps its size,
+// the visual viewport loses height at the scale it has, and says so.
+const openKeyboard = (on) =>
+  on.evaluate(() => {
+    const view = window.visualViewport;
+    const height = view.height / 2;
+    Object.defineProperty(view, 'height', { get: () => height, configurable: true });
+    view.dispatchEvent(new Event('resize'));
+  });
+// weightavg on a phone, many weights in: the terminal scrolls, and the user
+// has scrolled it back to its first lines, to read them.
+async function readingBack(phone, touch) {
+  await (touch ? phone.tap('button[data-program="weightavg"]') : choose(phone, 'weightavg'));
+  await waitForEnd(phone, 'Introduzir o peso:\t');
+  for (let weight = 61; weight <= 75; weight++) {
+    await typeLine(phone, String(weight));
+    await waitForEnd(phone, `${weight}\nIntroduzir o peso:\t`);
+  }
+  await phone.evaluate(() => {
+    document.getElementById('terminal').scrollTop = 0;
+    scrollTo(0, 0);
+  });
+  await pause(100);
+  return scrolled(phone);
+}
+
+// Whether the line answered and the field stand in the part of the layout
+// that a keyboard leaves, with the terminal at its end ('' when they do).
+// A zoomed page shows only some of that part, and the browser pans what it
+// shows to the focused field, which no test can stand in for.
+const aboveKeyboard = (on) =>
+  on.evaluate(() => {
+    const terminal = document.getElementById('terminal');
+    const keyboard = parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--keyboard'));
+    const field = document.getElementById('line').getBoundingClientRect();
+    const problems = [];
+    if (!(keyboard > 0)) problems.push(`no room made for a keyboard (${keyboard})`);
+    if (terminal.scrollTop + terminal.clientHeight < terminal.scrollHeight - 1) problems.push('the terminal not at its end');
+    if (field.top < 0 || field.bottom > innerHeight - keyboard)
+      problems.push(`the field at ${Math.round(field.top)}..${Math.round(field.bottom)}, outside 0..${innerHeight - keyboard}`);
+    return problems.join(', ');
+  });
+
+// A partially sighted user zooms in (a pinch) to read an earlier line while
+// the program waits: nothing moves under the zoom, and no room is taken for
+// a keyboard. A keyboard that then opens brings the line and the field
+// above it, and so does the next prompt. Here the zoom is Chromium's own,
+// as a pinch makes it (DevTools protocol); the next test stands one in for
+// it in every engine.
 test(
-  'a keyboard that shrinks only the visual viewport: the field, then the status and "Correr de novo", stay in it',
+  'zoomed in to read an earlier line: nothing moves; a keyboard that opens brings the field back above it',
   unless('touch', 'the driver cannot zoom the page as a pinch does'),
   () =>
     withPage(
       async (phone) => {
-        await phone.tap('button[data-program="weightavg"]');
-        await waitForEnd(phone, 'Introduzir o peso:\t');
-        for (const weight of ['61', '62', '63', '64', '65', '66']) {
-          await typeLine(phone, weight);
-          await waitForEnd(phone, `${weight}\nIntroduzir o peso:\t`);
-        }
+        const before = await readingBack(phone, true);
+        assert.ok(before.terminal === 0 && before.page === 0, JSON.stringify(before));
+        await phone.screenshot(path.join(build, `screenshot-${engine.name}-390x844-reading.png`));
         const cdp = await phone.raw.createCDPSession();
-        await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
-        await waitUntil(phone, () => window.visualViewport.scale === 2, []);
-        await pause(100);
-        const [keyboard, taken] = await phone.evaluate(() => [
-          getComputedStyle(document.documentElement).getPropertyValue('--keyboard'),
-          innerHeight - window.visualViewport.height,
-        ]);
-        assert.equal(keyboard, `${taken}px`);
-        assert.ok(taken > 0);
-        assert.equal(await standsInside(phone, ['#line']), '', 'once the keyboard is up');
-        for (const weight of ['67', '68', '69']) {
-          await typeLine(phone, weight);
-          await waitForEnd(phone, `${weight}\nIntroduzir o peso:\t`);
-          assert.equal(await standsInside(phone, ['#line']), '', `after ${weight}`);
+        for (const scale of [1.5, 2]) {
+          await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
+          await waitUntil(phone, (s) => window.visualViewport.scale === s, [scale]);
+          await pause(100);
+          assert.deepEqual(await scrolled(phone), before, `zoomed ${scale}x`);
         }
-        // Scrolled below the field, as a user reading on: the next prompt
-        // brings it back.
-        await phone.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
-        await typeLine(phone, '70');
-        await waitForEnd(phone, '70\nIntroduzir o peso:\t');
-        assert.equal(await standsInside(phone, ['#line']), '', 'after the user scrolled away');
-        // The input ended at a prompt, then a run that ends by itself.
-        await phone.tap('#end-input');
-        assert.equal(await waitForStatus(phone), sentences.pt[1]);
+        await phone.screenshot(path.join(build, `screenshot-${engine.name}-390x844-zoomed.png`));
+        await openKeyboard(phone);
         await pause(100);
-        assert.equal(await standsInside(phone, ['#status', '#again']), '', 'the input ended at a prompt');
-        await phone.press('Enter'); // on "Correr de novo", which has the focus
-        await waitForEnd(phone, 'Introduzir o peso:\t');
-        await pause(100);
-        assert.equal(await standsInside(phone, ['#line']), '', 'run again');
-        await typeLine(phone, '-1');
-        assert.equal(await waitForStatus(phone), sentences.pt[0]);
-        await pause(100);
-        assert.equal(await standsInside(phone, ['#status', '#again']), '', 'the program ended');
+        assert.equal(await aboveKeyboard(phone), '', 'once the keyboard is up');
+        await typeLine(phone, '76');
+        await waitForEnd(phone, '76\nIntroduzir o peso:\t');
+        assert.equal(await aboveKeyboard(phone), '', 'the next prompt');
       },
       { width: 390, height: 844, mobile: true },
     ),
 );
+
+// The same zoom in every engine, as the visual viewport tells of it: its
+// scale up, its height down by as much, and a resize.
+test('a zoom as the visual viewport tells of it: nothing moves, and no room is taken for a keyboard', () =>
+  withPage(
+    async (phone) => {
+      const before = await readingBack(phone, false);
+      for (const scale of [1.25, 2, 3]) {
+        await phone.evaluate((s) => {
+          const view = window.visualViewport;
+          const height = innerHeight / s;
+          Object.defineProperty(view, 'scale', { get: () => s, configurable: true });
+          Object.defineProperty(view, 'height', { get: () => height, configurable: true });
+          view.dispatchEvent(new Event('resize'));
+        }, scale);
+        await pause(100);
+        assert.deepEqual(await scrolled(phone), before, `zoomed ${scale}x`);
+      }
+      await openKeyboard(phone);
+      await pause(100);
+      assert.equal(await aboveKeyboard(phone), '', 'once a keyboard is up');
+    },
+    { width: 390, height: 844 },
+  ));
 
 // The same keyboard, in every engine, as the visual viewport tells of it:
 // the layout keeps its size, and the lower half of the window is the
