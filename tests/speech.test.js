@@ -52,7 +52,7 @@ function testRegion(clock) {
       region.children.push(piece);
       region.added.push({ at: clock.now(), text: piece.textContent, piece });
     },
-    ownerDocument: { createElement: testElement },
+    ownerDocument: { createElement: testElement, documentElement: { lang: 'en' } },
   };
   return region;
 }
@@ -229,8 +229,9 @@ test('twelve refusals pasted at once are said once', () => {
 
 // The programs write Portuguese whatever the page's language: their words
 // are marked so, for a reader's voice and braille table; the page's own
-// words (the status) take the page's language.
-test("the program's words are marked Portuguese, the page's own are not", () => {
+// words (the status) take the page's language. A paragraph has its first
+// words' language.
+test("the program's words are marked Portuguese, the page's own in the page's language", () => {
   const { clock, region, speech } = setUp();
   speech.started();
   speech.say('Loading the program…');
@@ -238,13 +239,16 @@ test("the program's words are marked Portuguese, the page's own are not", () => 
   speech.written('Data seguinte:  1/ 3/2023\n');
   speech.ended('The program ended successfully (status 0).');
   clock.pass(1000);
-  const languages = (piece) =>
-    piece.children.filter((child) => child !== '\n').map((child) => [child.lang || '', child.textContent || child]);
+  const languages = (piece) => [
+    piece.lang,
+    ...piece.children.filter((child) => child !== '\n').map((child) => [child.lang, child.textContent]),
+  ];
   assert.deepEqual(region.added.map(({ piece }) => languages(piece)), [
-    [['', 'Loading the program…']],
+    ['en', ['en', 'Loading the program…']],
     [
+      'pt-PT',
       ['pt-PT', 'Data seguinte:  1/ 3/2023\n'],
-      ['', 'The program ended successfully (status 0).'],
+      ['en', 'The program ended successfully (status 0).'],
     ],
   ]);
 });

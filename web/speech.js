@@ -94,11 +94,16 @@ class Speech {
     );
   }
 
-  // One paragraph of what is said at once, in order, a line each, the
-  // program's words marked as Portuguese. Without blanks at either end:
-  // Orca takes an addition whose text is the same as the last live change
-  // it saw for a repeated notice, and drops it; the transcript (a log, to a
-  // reader) takes the same prompt a moment before, ending in its blank.
+  // One paragraph of what is said at once, in order, a line each, each in
+  // its language: the program's words in Portuguese, the page's in the
+  // page's, each marked so (a reader takes its voice and braille table from
+  // the mark; Firefox does not tell it of the page's language changed).
+  // The paragraph has the language of its first words, for a browser that
+  // tells of a paragraph's language alone (WebKitGTK). Without blanks at
+  // either end: Orca takes an addition whose text is the same as the last
+  // live change it saw for a repeated notice, and drops it; the transcript
+  // (a log, to a reader) takes the same prompt a moment before, ending in
+  // its blank.
   piece(batch) {
     const document = this.region.ownerDocument;
     const piece = document.createElement('p');
@@ -106,14 +111,11 @@ class Speech {
       if (i > 0) piece.append('\n');
       if (i === 0) text = text.trimStart();
       if (i === batch.length - 1) text = text.trimEnd();
-      if (program) {
-        const words = document.createElement('span');
-        words.lang = Speech.language;
-        words.textContent = text;
-        piece.append(words);
-      } else {
-        piece.append(text);
-      }
+      const words = document.createElement('span');
+      words.lang = program ? Speech.language : document.documentElement.lang;
+      words.textContent = text;
+      piece.append(words);
+      if (i === 0) piece.lang = words.lang;
     });
     return piece;
   }

@@ -467,14 +467,33 @@ def switched(browser, reader):
     return d
 
 
+def language_at(accessible, offset):
+    """The language that the accessibility layer gives the text at offset
+    of an object, as a reader picks its voice and braille table by."""
+    attributes_there = accessible.queryText().getAttributeRun(offset, True)[0]
+    return dict(pair.split(':', 1) for pair in attributes_there).get('language')
+
+
 def english(browser, reader):
-    """The page in English: its status in English; back in Portuguese, the
-    status is not said again."""
+    """The page in English: its status in English, the program's words in
+    Portuguese, in the transcript and in what is told; back in Portuguese,
+    the status is not said again."""
     reader.acting()
     browser.press('English')
     wait_until(lambda: browser.button('Português'), 'the page in English')
     ended = 'The program ended successfully (status 0).'
     d = hold(browser, reader, 'nextdate', [(DATE, '28/2/2023')], [DATE, 'Data seguinte: 1/ 3/2023 ' + ended], ended)
+    told = find(reader.document, lambda a: a.getRole() == pyatspi.ROLE_PARAGRAPH and text_of(a).endswith(ended))
+    assert told, 'what was told of the end is not in the page'
+    languages = {
+        'transcript': language_at(browser.transcript(), 0),
+        'output told': language_at(told, 0),
+        'status told': language_at(told, told.queryText().characterCount - 1),
+    }
+    # WebKitGTK tells of a paragraph's language alone, that of its first
+    # words (the program's), not of the words marked otherwise inside it.
+    status_language = 'pt-PT' if engine == 'webkit' else 'en'
+    assert languages == {'transcript': 'pt-PT', 'output told': 'pt-PT', 'status told': status_language}, languages
     said = d.said()
     reader.acting()
     browser.press('Português')

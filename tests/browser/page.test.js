@@ -464,7 +464,7 @@ test("in English, the programs' words stay Portuguese and the page's own are Eng
     await fresh.type('9');
     await typeLine(fresh, '');
     await waitForEnd(fresh, 'INVALIDO!\nTipo do veiculo: ');
-    await waitUntil(fresh, () => document.querySelector('#spoken p:last-child span'), []);
+    await waitUntil(fresh, () => document.querySelector('#spoken p:last-child span') !== null, []);
     assert.deepEqual(
       {
         transcript: await languageOf('[role="log"]'),
