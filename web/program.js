@@ -31,7 +31,9 @@ function loadProgram(name) {
 // its file could not be had, or null if it could not run. Returns the run:
 // give(bytes) hands input over, end() ends the input, and abandon() leaves
 // it where it stands (a pending read never wakes) and tells of nothing more.
-function runProgram(name, events) {
+// load(name) gives the promise of its compiled module (loadProgram, unless
+// a test gives its own).
+function runProgram(name, events, load = loadProgram) {
   const pending = [];
   let ended = false;
   let abandoned = false;
@@ -54,14 +56,17 @@ function runProgram(name, events) {
     name: name,
     read(bytes) {
       if (pending.length > 0 || ended) return take(bytes);
-      events.waiting();
-      return new Promise((resolve) => {
+      // Ready to wake before the page is told, which may hand input over
+      // at once.
+      const next = new Promise((resolve) => {
         wake = () => {
           if (abandoned) return;
           wake = null;
           resolve(take(bytes));
         };
       });
+      events.waiting();
+      return next;
     },
     write(fd, bytes) {
       if (!abandoned) events.written(decoder.decode(bytes, { stream: true }));
@@ -73,7 +78,7 @@ function runProgram(name, events) {
   }
 
   const slow = setTimeout(() => abandoned || events.loading(), Limits.slowLoad);
-  loadProgram(name)
+  load(name)
     .then(
       (module) => {
         clearTimeout(slow);
@@ -106,3 +111,4 @@ function runProgram(name, events) {
     },
   };
 }
+if (typeof module === 'object' && module.exports) module.exports = { runProgram, loadProgram };

@@ -367,6 +367,19 @@ def normal(text):
     return ' '.join(text.split())
 
 
+PROGRAMS = ('nextdate', 'vehicletax', 'Idades', 'weightavg', 'fivemeans', 'polygon', 'lettercount')
+FIELD = ('Resposta ao programa', 'Answer to the program')  # the field's own name
+
+
+def field_named_at_starts(heard_here):
+    """At each start (a program's button, then the field), the focus comes
+    to the field by its own name, never by a line of a dialogue."""
+    focused = [text for kind, text in heard_here if kind == 'focus']
+    for at, name in enumerate(focused[:-1]):
+        if name in PROGRAMS:
+            assert focused[at + 1] in FIELD, f'after {name}, the focus on {focused[at + 1]!r}: {heard_here}'
+
+
 def hold(browser, reader, program, steps, expected, ending=STATUS[0], timeout=15):
     """Chooses program; for each (prompt, answer) waits until the prompt is
     said and gives the answer (a line typed with Enter, or a function that
@@ -387,6 +400,7 @@ def hold(browser, reader, program, steps, expected, ending=STATUS[0], timeout=15
     # has been told: a reader would say the prompt twice.
     focused = {text for kind, text in d.heard() if kind == 'focus'}
     assert not focused & set(said), f'a control took the focus named as what is said: {d.heard()}'
+    field_named_at_starts(d.heard())
     return d
 
 
@@ -464,6 +478,7 @@ def switched(browser, reader):
     said = d.finished(STATUS[0])
     results = 'Media: 0.20 Media: 0.60 Media: 1.20 Media: 2.00 Media: 3.00'
     assert said == [DATE, VALUE, f'{VALUE} {VALUE} {VALUE} {VALUE} {results} {STATUS[0]}'], said
+    field_named_at_starts(d.heard())
     return d
 
 

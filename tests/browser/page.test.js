@@ -245,6 +245,24 @@ test('a paste of over 64 KiB arrives whole and in order; the terminal shows its 
   assert.ok(top + height >= scrolled - 2, `the terminal shows ${top + height} of ${scrolled}`);
 });
 
+// A second long paste handed over while the program is still reading the
+// first: both are read, in order.
+test('two long pastes in a row are read in order', async () => {
+  const list = (from, count) => Array.from({ length: count }, (_, i) => `${60 + ((from + i) * 7919) % 900}\n`).join('');
+  const [first, second] = [list(0, 15000), list(15000, 15000) + '-1\n'];
+  await choose(page, 'weightavg');
+  await waitForEnd(page, 'Introduzir o peso:\t');
+  await page.paste(first);
+  await page.paste(second);
+  assert.equal(await waitForStatus(page, 30000), sentences.pt[0]);
+  // Each paste shown where it was handed over, among the prompts.
+  const shown = await transcript(page);
+  const [at, next] = [shown.indexOf(first), shown.indexOf(second)];
+  assert.ok(at > 0 && next >= at + first.length, `the pastes at ${at} and ${next}`);
+  const output = shown.slice(0, at) + shown.slice(at + first.length, next) + shown.slice(next + second.length);
+  assert.equal(output, nodeOutput('weightavg', first + second));
+});
+
 test('lines typed ahead while the program computes arrive in order', async () => {
   await choose(page, 'fivemeans');
   await waitForEnd(page, 'Insira valor: ');
@@ -274,6 +292,58 @@ test('choosing another program mid-dialogue ends the first one cleanly', async (
   await waitForEnd(page, 'Introduzir o peso:\t');
   assert.equal(await transcript(page), 'Introduzir o peso:\t');
 });
+
+// Another program chosen at every point of a run: as it loads, while it
+// writes (a long paste's prompts), while it waits, and once it has ended
+// but before the end is shown (every frame made late, to stand there). The
+// new program's dialogue starts at once and stands alone, and nothing of the
+// first is shown, told or ended afterwards.
+const leftAt = {
+  async loading(on) {
+    await choose(on, 'weightavg');
+  },
+  async writing(on) {
+    await choose(on, 'weightavg');
+    await waitForEnd(on, 'Introduzir o peso:\t');
+    await on.paste(Array.from({ length: 30000 }, (_, i) => `${60 + (i % 900)}\n`).join(''));
+  },
+  async waiting(on) {
+    await choose(on, 'weightavg');
+    await waitForEnd(on, 'Introduzir o peso:\t');
+  },
+  async ending(on) {
+    await on.evaluate(() => {
+      const frame = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (fn) => setTimeout(() => frame(fn), 1000);
+      window.cancelAnimationFrame = (id) => clearTimeout(id);
+    });
+    await choose(on, 'Idades');
+    await waitForEnd(on, 'Coloque a idade: \n', 10000);
+    await typeLine(on, '30');
+    await waitUntil(on, () => !document.querySelector('#line').matches(':enabled') || document.querySelector('[role="log"]').textContent.endsWith('30\n'), []);
+  },
+};
+for (const [point, leave] of Object.entries(leftAt)) {
+  test(`another program chosen while the first is ${point}: its dialogue alone, at once`, () =>
+    withPage(async (fresh) => {
+      await leave(fresh);
+      await choose(fresh, 'nextdate');
+      await waitForEnd(fresh, 'Introduza a data (dd/mm/aaaa): ', 3000);
+      assert.equal(await transcript(fresh), 'Introduza a data (dd/mm/aaaa): ');
+      assert.equal(await focused(fresh), 'line');
+      assert.deepEqual(
+        await fresh.evaluate(() => [document.getElementById('status').textContent, document.getElementById('again').hidden]),
+        ['', true],
+      );
+      await typeLine(fresh, '28/2/2023');
+      assert.equal(await waitForStatus(fresh, 10000), sentences.pt[0]);
+      await pause(1500); // anything of the first run would show by now
+      assert.equal(await transcript(fresh), sample('nextdate').shown);
+      assert.equal(await statusText(fresh), sentences.pt[0]);
+      const told = await fresh.evaluate(() => document.getElementById('spoken').textContent);
+      assert.ok(!/peso|idade|Adulto/.test(told), `told: ${told}`);
+    }));
+}
 
 test('run again starts the same program anew; the keyboard alone reaches everything', async () => {
   await choose(page, 'Idades');
@@ -412,6 +482,12 @@ test('the field is named by the line it stands on', async () => {
           `the field named ${JSON.stringify(await fresh.evaluate(() => document.getElementById('line').getAttribute('aria-label')))}, ` +
           `not ${JSON.stringify(name)}`,
       });
+    // The name it has as the focus comes to it, which a reader says then.
+    await fresh.evaluate(() => {
+      window.namesAtFocus = [];
+      const field = document.getElementById('line');
+      field.addEventListener('focus', () => window.namesAtFocus.push(field.getAttribute('aria-label')));
+    });
     await choose(fresh, 'vehicletax');
     await waitForEnd(fresh, 'Tipo do veiculo: ');
     await pause(300);
@@ -442,6 +518,10 @@ test('the field is named by the line it stands on', async () => {
     await chord(fresh, ['Control'], 'd');
     await waitForEnd(fresh, 'b'.repeat(400));
     await named('… ' + 'b'.repeat(298));
+    // At every start (four), after another dialogue too, its own name.
+    const names = await fresh.evaluate(() => window.namesAtFocus);
+    assert.ok(names.length >= 4, `${names.length} moves of the focus`);
+    assert.deepEqual(names.filter((n) => n !== 'Resposta ao programa' && n !== 'Answer to the program'), [], names);
   });
 });
 
