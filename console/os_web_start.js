@@ -13,10 +13,18 @@
 // a promise of the program's exit status, once its output is all written. A
 // read that must wait suspends the program (the module is built with
 // asyncify): its stack is saved, the promise awaited, and the stack put back.
+//
+// At its edges: a text copied into the program (its name, a failure's
+// words) is cut to the room it is given, closing zero included, and nothing
+// is written outside that room. A suspended read's saved stack that would
+// outgrow startProgram.stackRoom is not written past it: asyncify's own
+// check ends the program there, and the promise is rejected (the page says
+// that the program could not run). The seven programs need a few hundred
+// bytes of it.
 'use strict';
 function startProgram(module, host) {
   const exited = {}; // thrown by the process's exit, through the program
-  const saved = 16384; // bytes for the stack of a suspended read
+  const saved = startProgram.stackRoom;
   let status = null;
   let exports = null;
   let memory = null;
@@ -27,9 +35,11 @@ function startProgram(module, host) {
 
   const bytes = (at, size) => new Uint8Array(memory.buffer, at, size);
   function copyText(text, at, size) {
+    if (size === 0) return;
+    const room = bytes(at, size);
     const encoded = new TextEncoder().encode(text).subarray(0, size - 1);
-    bytes(at, size).set(encoded);
-    bytes(at + encoded.length, 1)[0] = 0;
+    room.set(encoded);
+    room[encoded.length] = 0;
   }
 
   const imports = {
@@ -105,4 +115,5 @@ function startProgram(module, host) {
     return status;
   })();
 }
+startProgram.stackRoom = 16384; // bytes for the stack of a suspended read
 if (typeof module === 'object' && module.exports) module.exports = startProgram;

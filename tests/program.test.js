@@ -140,3 +140,83 @@ test('the end of the input comes after what was handed over before it', async ()
   assert.equal(output, short);
   assert.equal(status, 1);
 });
+
+// The runtime at its edges. A text copied into the program is cut to its
+// room, closing zero included: a write failure's words, as the program
+// tells them, keep their first 127 bytes (its room is 128), and a name its
+// first 255 (room 256).
+test("a text copied into the program is cut to its room, its closing zero inside it", async () => {
+  const module = await load('nextdate');
+  const failing = async (name, words) => {
+    let told = '';
+    const host = {
+      name,
+      read: () => 0,
+      write(fd, bytes) {
+        if (fd === 1) return words;
+        told += Buffer.from(bytes).toString('latin1');
+        return null;
+      },
+    };
+    const status = await startProgram(module, host);
+    return { status, told };
+  };
+  for (const length of [1, 126, 127, 128, 129, 1000]) {
+    const words = 'w'.repeat(length);
+    const { status, told } = await failing('nextdate', words);
+    assert.equal(status, 1);
+    assert.equal(told, `nextdate: write error: ${words.slice(0, 127)}\n`, `words of ${length} bytes`);
+  }
+  for (const length of [254, 255, 256, 300]) {
+    const name = 'n'.repeat(length);
+    const { told } = await failing(name, 'full');
+    assert.equal(told, `${name.slice(0, 255)}: write error: full\n`, `a name of ${length} bytes`);
+  }
+});
+
+// A suspended read's stack has room to spare in every program, and one that
+// outgrew its room would end the run as a failure, never write past it.
+test("a suspended read's stack fits its room with room to spare, and outgrowing it is a failure", async () => {
+  const room = startProgram.stackRoom;
+  const dialogues = {
+    nextdate: '28/2/2023\n',
+    vehicletax: '7\n2\n3\n',
+    Idades: '30\n',
+    weightavg: '70\n80\n-1\n',
+    fivemeans: '1\n2\n3\n4\n5\n',
+    polygon: '3\n4\n',
+    lettercount: 'abca\n',
+  };
+  const hold = (name, text) =>
+    new Promise((resolve) => {
+      let output = '';
+      const lines = text.split(/(?<=\n)/);
+      const handle = runProgram(
+        name,
+        {
+          written: (more) => (output += more),
+          waiting: () => handle.give(encoder.encode(lines.shift() || '')),
+          loading() {},
+          running() {},
+          ended: (status) => resolve({ output, status }),
+        },
+        load,
+      );
+    });
+  const report = console.error;
+  console.error = () => {}; // the failure's own report, expected here
+  try {
+    for (const [name, text] of Object.entries(dialogues)) {
+      const expected = execFileSync('node', [path.join(build, 'bin', name + '.js')], { input: text, encoding: 'latin1' });
+      startProgram.stackRoom = room / 16;
+      assert.deepEqual(await hold(name, text), { output: expected, status: 0 }, `${name} in a sixteenth of the room`);
+      startProgram.stackRoom = 32;
+      const { output, status } = await hold(name, text);
+      assert.equal(status, null, `${name}: a stack that outgrows its room`);
+      assert.ok(expected.startsWith(output), `${name} wrote ${JSON.stringify(output)}`);
+    }
+  } finally {
+    startProgram.stackRoom = room;
+    console.error = report;
+  }
+});

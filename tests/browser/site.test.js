@@ -60,8 +60,9 @@ const headerSets = {
 // folder's address being its index.html, with the headers of one set, and
 // answers conditional requests as hosts do. put(files) puts a new version
 // in place (only the files whose bytes changed get a new date); asked holds
-// the paths asked for; stop() cuts it off, as a phone's network goes.
-// delay names files that are answered only after so many milliseconds.
+// the paths asked for; stop() cuts it off, as a phone's network goes, and
+// resume() brings it back at the same address. delay names files that are
+// answered only after so many milliseconds.
 async function host(files, headers = headerSets['no-cache'], delay = {}) {
   const asked = [];
   const kept = {};
@@ -103,13 +104,17 @@ async function host(files, headers = headerSets['no-cache'], delay = {}) {
   });
   server.keepAliveTimeout = 500;
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
   return {
-    url: `http://127.0.0.1:${server.address().port}${under}`,
+    url: `http://127.0.0.1:${port}${under}`,
     asked,
     put,
     stop() {
       server.closeAllConnections();
       return new Promise((resolve) => server.close(resolve));
+    },
+    resume() {
+      return new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
     },
   };
 }
@@ -375,8 +380,9 @@ test('after a first visit, with the network cut, the page opens again and a dial
 // A program's file is fetched when its button is first pressed. One slow to
 // come is said to be loading (once, to a screen reader too) and runs when
 // it comes; one that cannot be had (the network gone on a first visit) is
-// said plainly, and nothing hangs.
-test("a program's file slow to come, and one that cannot be had", () =>
+// said plainly, and nothing hangs; once the network is back, "Correr de
+// novo" fetches it and runs it.
+test("a program's file slow to come, one that cannot be had, and had once the network is back", () =>
   withSite(
     first,
     undefined,
@@ -399,6 +405,12 @@ test("a program's file slow to come, and one that cannot be had", () =>
       const unavailable = sentences.pt.unavailable;
       await until(page, (t) => document.getElementById('status').textContent === t, [unavailable], unavailable);
       assert.equal(await page.evaluate(() => document.getElementById('again').hidden), false);
+      await served.resume();
+      await page.click('#again');
+      await waitForEnd(page, 'Coloque a idade: \n', 10000);
+      await typeLine(page, '30');
+      assert.equal(await waitForStatus(page), sentences.pt[0]);
+      assert.equal(await transcript(page), sample('Idades').shown);
     },
     { 'nextdate.wasm': 1500, 'sw.js': 60000 },
   ));
