@@ -14,7 +14,9 @@
   // The words are a live region of their own, which a screen reader tells
   // of when they are added to it; they go in a moment after the notice is
   // shown, since a region that appears with its words already in it is told
-  // of by no browser.
+  // of by no browser. Until then the same words hold their place, unseen and
+  // hidden from readers, so that the button does not move under a finger or
+  // a pointer on its way to it.
   const message = document.createElement('span');
   message.setAttribute('role', 'status');
   const button = document.createElement('button');
@@ -27,9 +29,13 @@
     if (message.firstChild) message.firstChild.textContent = said;
     button.textContent = action;
   }
-  function tell() {
+  function words(shown) {
     const said = document.createElement('span');
     said.textContent = text()[0];
+    if (!shown) {
+      said.setAttribute('aria-hidden', 'true');
+      said.style.visibility = 'hidden';
+    }
     message.replaceChildren(said);
   }
   translate();
@@ -44,8 +50,9 @@
   });
   function offer(registration) {
     if (!registration.waiting || !navigator.serviceWorker.controller || !notice.hidden) return;
+    words(false);
     notice.hidden = false;
-    requestAnimationFrame(() => requestAnimationFrame(tell));
+    requestAnimationFrame(() => requestAnimationFrame(() => words(true)));
     button.onclick = () => {
       asked = true;
       registration.waiting.postMessage('take over');

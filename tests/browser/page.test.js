@@ -609,8 +609,10 @@ test('the field narrows again after Enter, a paste and a new run', async () => {
 // The steps at the end wait for the page's next frame, however late it
 // comes (here every frame comes half a second late, as on a page busy with
 // a long paste): the focus moves to "Correr de novo" only after a frame
-// drawn since the last answer.
-test("the end follows the page's next frame, however late", async () => {
+// drawn since the last answer. The last output is shown with them, in the
+// same task, never a frame before: by the time the page sees it shown, the
+// focus has moved.
+test("the end follows the page's next frame, however late, and the last output comes with it", async () => {
   await withPage(async (fresh) => {
     await fresh.evaluate(() => {
       const frame = window.requestAnimationFrame.bind(window);
@@ -631,6 +633,11 @@ test("the end follows the page's next frame, however late", async () => {
       document.getElementById('again').addEventListener('focus', () => {
         window.dialogosFramesAtEnd = window.dialogosFrames - window.dialogosFramesAtAnswer;
       });
+      const log = document.querySelector('[role="log"]');
+      new MutationObserver(() => {
+        if (window.dialogosFocusAtResult === undefined && log.textContent.includes('Data seguinte'))
+          window.dialogosFocusAtResult = document.activeElement.id;
+      }).observe(log, { childList: true, characterData: true, subtree: true });
     });
     await choose(fresh, 'nextdate');
     await waitForEnd(fresh, 'Introduza a data (dd/mm/aaaa): ', 10000);
@@ -640,6 +647,7 @@ test("the end follows the page's next frame, however late", async () => {
     assert.equal(await waitForStatus(fresh), sentences.pt[0]);
     assert.equal(await focused(fresh), 'again');
     assert.ok((await fresh.evaluate(() => window.dialogosFramesAtEnd)) > 0, 'the end came before a frame');
+    assert.equal(await fresh.evaluate(() => window.dialogosFocusAtResult), 'again', 'the result shown before the end');
   });
 });
 

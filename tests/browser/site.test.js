@@ -536,14 +536,16 @@ for (const [name, headers] of Object.entries(headerSets)) {
       served.put(second);
       await page.goto(served.url);
       assert.equal(await running(page), release(first)); // the kept release opens first
-      // What the notice's region holds when it is shown, and what is added
-      // to it after (the host is slow to answer for the worker).
+      // What the notice's region holds for a reader when it is shown (its
+      // words keep their place hidden from readers), and what is added to it
+      // after (the host is slow to answer for the worker).
       await page.evaluate(() => {
         const notice = document.getElementById('update');
         const region = notice.querySelector('[role="status"]');
+        const told = (node) => [...node.children].filter((child) => child.getAttribute('aria-hidden') !== 'true');
         window.told = [];
         new MutationObserver(() => {
-          if (!notice.hidden) window.told.push(region.textContent);
+          if (!notice.hidden) window.told.push(told(region).map((child) => child.textContent).join(''));
         }).observe(notice, { attributes: true, childList: true, subtree: true, characterData: true });
       });
       await noticeShown(page);
@@ -606,6 +608,16 @@ test('a host whose page lags behind its worker: the release in use stays whole u
     await page.goto(served.url);
     assert.equal(await running(page), release(first));
     await noticeShown(page);
+    // Its words come a moment later, in their place: the button stays where
+    // the pointer is going.
+    const button = () =>
+      page.evaluate(() => {
+        const box = document.querySelector('#update button').getBoundingClientRect();
+        return [box.left, box.top];
+      });
+    const at = await button();
+    await pause(200);
+    assert.deepEqual(await button(), at, 'the button moved');
     await page.click('#update button');
     await runs(page, second);
     await dialogue(page);
