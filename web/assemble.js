@@ -1,6 +1,7 @@
 // Makes the page one file:
 //   node assemble.js OUTPUT VERSION PAGE.html PAGE.css SCRIPT.js... PROGRAM.wasm...
-// puts the release's version (shown at the page's foot), the style, the
+// puts the release's version and the licence's notice (at the page's foot:
+// the MIT licence asks that it go with every copy), the style, the
 // scripts (in order: the runtime, then the page's parts) and every program's
 // WebAssembly (named after its file, in base64) into the page, so that it
 // needs nothing else. publish.js makes the published
@@ -11,6 +12,8 @@ const fs = require('fs');
 const path = require('path');
 
 const read = (file) => fs.readFileSync(file, 'utf8');
+const licence = path.join(__dirname, '..', 'LICENSE');
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
 // Inside a script element, these would end it early or change how the rest
 // is read.
@@ -52,6 +55,7 @@ function assemble({ page, style, scripts, programs }, version, site = null) {
     .replace('<!-- programs -->\n', () => held)
     .replace('/* page.js */\n', () => scripts.map(inline).join('\n'))
     .replace('@VERSION@', () => version)
+    .replace('<!-- licence -->', () => escaped(read(licence)))
     .replace('<!-- site changes -->', () => (site ? site.changes : ''))
     .replace('<!-- site head -->\n', () => (site ? site.head : ''))
     .replace('<!-- site script -->\n', () => (site ? `<script>\n${inline(site.script)}</script>\n` : ''));
@@ -76,7 +80,7 @@ const parts = [
   'dialogue.js',
   'page.js',
 ].map((name) => path.join(__dirname, name));
-module.exports = { assemble, files, parts };
+module.exports = { assemble, files, parts, licence };
 
 if (require.main === module) {
   const [output, version, ...args] = process.argv.slice(2);

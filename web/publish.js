@@ -4,7 +4,8 @@
 // its foot a link to what changed), each program's WebAssembly (NAME.wasm,
 // fetched when it is first asked for), manifest.webmanifest, the icons,
 // changelog.html and changelog.pt.html (the changelogs in English and
-// Portuguese), and sw.js, the service worker that keeps the site for use with
+// Portuguese), LICENSE.txt (the licence, whose notice the page holds too),
+// and sw.js, the service worker that keeps the site for use with
 // no network. Every address is relative, so the
 // folder works under any path. The page names its version; the worker
 // holds the version with a hash of the files, and each file's digest, so
@@ -13,7 +14,7 @@
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
-const { assemble, files: pageFiles } = require('./assemble.js');
+const { assemble, files: pageFiles, licence } = require('./assemble.js');
 const { changelogPage } = require('./changelog.js');
 const icon = require('./icon.js');
 
@@ -37,6 +38,7 @@ const files = {
   }),
   ...Object.fromEntries(parts.programs.map((file) => [path.basename(file), fs.readFileSync(file)])),
   'manifest.webmanifest': fs.readFileSync(path.join(here, 'manifest.webmanifest')),
+  'LICENSE.txt': fs.readFileSync(licence),
   'icon-192.png': icon(192),
   'icon-512.png': icon(512),
   'icon-maskable-512.png': icon(512, { maskable: true }),

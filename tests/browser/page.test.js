@@ -413,6 +413,7 @@ const pageTexts = {
     field: 'Resposta ao programa',
     toggle: ['English', 'en'],
     version: `Versão ${release}`,
+    licence: 'Licença MIT',
     questions: questions.pt,
   },
   en: {
@@ -426,6 +427,7 @@ const pageTexts = {
     field: 'Answer to the program',
     toggle: ['Português', 'pt-PT'],
     version: `Version ${release}`,
+    licence: 'MIT licence',
     questions: questions.en,
   },
 };
@@ -443,7 +445,8 @@ const shownTexts = (on) =>
       again: text('#again'),
       field: document.getElementById('line').getAttribute('aria-label'),
       toggle: [toggle.textContent, toggle.lang],
-      version: text('footer').trim(),
+      version: text('footer p').trim(),
+      licence: text('#licence summary'),
       questions: [...document.querySelectorAll('#programs button')].map(
         (b) => document.getElementById(b.getAttribute('aria-describedby')).textContent,
       ),
@@ -1240,6 +1243,16 @@ test('served by a web server that names no character set, the page works the sam
   } finally {
     server.close();
   }
+});
+
+// The MIT licence asks that its notice go with every copy: the page holds
+// it, word for word, one click away at its foot.
+test("the page holds the licence's notice at its foot", async () => {
+  const notice = fs.readFileSync(path.resolve(__dirname, '../../LICENSE'), 'utf8');
+  assert.equal(await page.evaluate(() => document.querySelector('#licence pre').textContent), notice);
+  await page.click('#licence summary');
+  assert.equal(await page.evaluate(() => document.getElementById('licence').open), true);
+  await page.click('#licence summary');
 });
 
 test('opened from disk, the page asked for nothing else and logged no error', async () => {

@@ -29,7 +29,7 @@ const build = path.dirname(site); // where the screenshots go
 const modules = process.env.DIALOGOS_MODULES || path.join(build, 'modules');
 const single = path.join(build, 'dialogos.html');
 const web = path.resolve(__dirname, '../../web');
-const { parts } = require('../../web/assemble.js');
+const { parts, licence } = require('../../web/assemble.js');
 const under = '/dialogos/';
 
 const types = {
@@ -241,10 +241,11 @@ const dialogue = (page) => holdDialogue(page, sample('nextdate'));
 
 const programNames = samples.map((s) => s.name);
 
-test("the folder holds the page, each program's file, the manifest, icons, changelogs and worker, and nothing else", () => {
+test("the folder holds the page, each program's file, the manifest, icons, changelogs, licence and worker, and nothing else", () => {
   assert.deepEqual(
     Object.keys(first).sort(),
     [
+      'LICENSE.txt',
       'changelog.html',
       'changelog.pt.html',
       'icon-192.png',
@@ -257,6 +258,10 @@ test("the folder holds the page, each program's file, the manifest, icons, chang
     ].sort(),
   );
   assert.deepEqual(Object.keys(second).sort(), Object.keys(first).sort(), 'the folder is emptied first');
+  // The licence, as a file and in the page's foot.
+  const notice = fs.readFileSync(licence, 'utf8');
+  assert.equal(first['LICENSE.txt'].toString(), notice);
+  assert.ok(first['index.html'].toString().includes(notice.split('\n\n')[2].split('\n')[0]), 'the page holds no notice');
   // The page holds no program: each is a WebAssembly module of its own.
   assert.ok(!first['index.html'].includes('dialogosPrograms ='), 'the page holds a program');
   for (const name of programNames)
@@ -467,7 +472,7 @@ test("the page's foot names its release and links to what changed, in each langu
       await page.click(selector);
       await eventually(async () => (await at()) === to, `the page ${to}`);
     };
-    const foot = () => page.evaluate(() => document.querySelector('footer').textContent.trim());
+    const foot = () => page.evaluate(() => document.querySelector('footer p').textContent.trim());
     const newest = () =>
       page.evaluate(() => [document.documentElement.lang, document.querySelector('h2').textContent.split(' ')[0]]);
     const noFaults = async (when) => {
@@ -668,13 +673,13 @@ test(
     const programs = fs.readdirSync(modules).map((name) => path.join(modules, name));
     const sources = (names) => names.map((name) => path.join(web, name));
     const pageInputs = inputs('dialogos.html');
-    for (const file of [path.join(web, 'assemble.js'), ...parts, ...programs])
+    for (const file of [path.join(web, 'assemble.js'), ...parts, licence, ...programs])
       assert.ok(pageInputs.includes(file), `the page is not made again when ${file} changes`);
     // Every file of web/ but the build's own and the Node programs' maker,
     // and the runtime.
     const siteSources = fs.readdirSync(web).filter((name) => !['CMakeLists.txt', 'node_program.js'].includes(name));
     const siteInputs = inputs('site/index.html');
-    for (const file of [...sources(siteSources), parts[2], ...programs])
+    for (const file of [...sources(siteSources), parts[2], licence, ...programs])
       assert.ok(siteInputs.includes(file), `the site is not made again when ${file} changes`);
   },
 );
