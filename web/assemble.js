@@ -66,20 +66,11 @@ function assemble({ page, style, scripts, programs }, version, site = null) {
     );
   return html;
 }
-// The page's own files, in the order that the build gives them.
-const parts = [
-  'page.html',
-  'page.css',
-  '../console/os_web_start.js',
-  'limits.js',
-  'speech.js',
-  'transcript.js',
-  'program.js',
-  'field.js',
-  'inview.js',
-  'dialogue.js',
-  'page.js',
-].map((name) => path.join(__dirname, name));
+// The page's own files, in order, as parts.txt lists them for the build.
+const parts = read(path.join(__dirname, 'parts.txt'))
+  .split('\n')
+  .filter((name) => name !== '')
+  .map((name) => path.join(__dirname, name));
 module.exports = { assemble, files, parts, licence };
 
 if (require.main === module) {
