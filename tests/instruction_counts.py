@@ -106,6 +106,13 @@ def recorded(compiler):
 def main():
     program_dir, compiler = sys.argv[1:3]
     record = "--record" in sys.argv[3:]
+    # The build's list of programs (DIALOGOS_PROGRAMS): each has a dialogue
+    # measured here.
+    built = os.environ.get("DIALOGOS_PROGRAMS", "").split()
+    measured = [name for name, _ in DIALOGUES]
+    if built and sorted(built) != sorted(measured):
+        print("the build's programs and the dialogues here differ: %s" % sorted(set(built) ^ set(measured)))
+        return 1
     valgrind = shutil.which("valgrind")
     if valgrind is None:
         print("valgrind is not installed: instruction counts not checked")

@@ -3,8 +3,9 @@
 Portuguese, rendered by mandoc and by groff, must stand exactly so in what
 the program writes: a blank lost in the page's source shows here.
 
-Usage: man_pages.py PROGRAM_DIR SOURCE_DIR. Exits 77 (skipped) when neither
-renderer is installed."""
+Usage: man_pages.py PROGRAM_DIR SOURCE_DIR, with DIALOGOS_PROGRAMS the
+build's list of programs. Exits 77 (skipped) when neither renderer is
+installed."""
 
 import os
 import re
@@ -62,6 +63,12 @@ def pattern(quoted):
 
 def main():
     program_dir, source_dir = sys.argv[1:3]
+    # The build's list of programs (DIALOGOS_PROGRAMS): each has dialogues
+    # here, and a page in each language.
+    built = os.environ.get("DIALOGOS_PROGRAMS", "").split()
+    if built and sorted(built) != sorted(DIALOGUES):
+        print("the build's programs and the dialogues here differ: %s" % sorted(set(built) ^ set(DIALOGUES)))
+        return 1
     tools = renderers()
     if not tools:
         print("neither mandoc nor groff is installed: nothing to render the pages with")

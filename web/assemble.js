@@ -16,9 +16,10 @@ const licence = path.join(__dirname, '..', 'LICENSE');
 const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
 // Inside a script element, these would end it early or change how the rest
-// is read.
+// is read. Whole-line comments are for the sources' readers: the page goes
+// without them, a third lighter on a first visit.
 function inline(file) {
-  const text = read(file);
+  const text = read(file).replace(/^[ \t]*\/\/.*\n/gm, '');
   if (/<\/script|<!--|<script/i.test(text)) {
     console.error(`${file}: holds text that cannot stand inside a script element`);
     process.exit(1);
@@ -51,7 +52,7 @@ function assemble({ page, style, scripts, programs }, version, site = null) {
         .join('') +
       '};\n</script>\n';
   let html = read(page)
-    .replace('/* page.css */\n', () => read(style))
+    .replace('/* page.css */\n', () => read(style).replace(/\/\*[\s\S]*?\*\/\n?/g, ''))
     .replace('<!-- programs -->\n', () => held)
     .replace('/* page.js */\n', () => scripts.map(inline).join('\n'))
     .replace('@VERSION@', () => version)

@@ -118,6 +118,15 @@
     dialogue.endInput();
   });
   again.addEventListener('click', () => start(dialogue.name));
+  // The licence's notice, shown and hidden by its name at the foot. Not a
+  // details element: Chromium then lays out a long transcript many times
+  // over (a paste of 20,000 weights took 44 s instead of 0.7 s).
+  const licence = element('licence');
+  licence.addEventListener('click', () => {
+    const shown = licence.getAttribute('aria-expanded') !== 'true';
+    licence.setAttribute('aria-expanded', String(shown));
+    element('licence-text').hidden = !shown;
+  });
 
   function translate() {
     const t = texts[language];

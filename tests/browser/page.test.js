@@ -446,7 +446,7 @@ const shownTexts = (on) =>
       field: document.getElementById('line').getAttribute('aria-label'),
       toggle: [toggle.textContent, toggle.lang],
       version: text('footer p').trim(),
-      licence: text('#licence summary'),
+      licence: text('#licence'),
       questions: [...document.querySelectorAll('#programs button')].map(
         (b) => document.getElementById(b.getAttribute('aria-describedby')).textContent,
       ),
@@ -1249,10 +1249,17 @@ test('served by a web server that names no character set, the page works the sam
 // it, word for word, one click away at its foot.
 test("the page holds the licence's notice at its foot", async () => {
   const notice = fs.readFileSync(path.resolve(__dirname, '../../LICENSE'), 'utf8');
-  assert.equal(await page.evaluate(() => document.querySelector('#licence pre').textContent), notice);
-  await page.click('#licence summary');
-  assert.equal(await page.evaluate(() => document.getElementById('licence').open), true);
-  await page.click('#licence summary');
+  const state = () =>
+    page.evaluate(() => [
+      document.getElementById('licence').getAttribute('aria-expanded'),
+      document.getElementById('licence-text').hidden,
+    ]);
+  assert.equal(await page.evaluate(() => document.getElementById('licence-text').textContent), notice);
+  assert.deepEqual(await state(), ['false', true]);
+  await page.click('#licence');
+  assert.deepEqual(await state(), ['true', false]);
+  await page.click('#licence');
+  assert.deepEqual(await state(), ['false', true]);
 });
 
 test('opened from disk, the page asked for nothing else and logged no error', async () => {
