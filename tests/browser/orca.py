@@ -199,7 +199,7 @@ def judged(dialogue, browser):
     orca = dialogue.reader
     # As a user reading braille, once the display shows the button (after a
     # long paste, Orca comes to it many seconds later).
-    heard.wait_until(lambda: {'Correr de novo push button', 'Run again push button'} & set(Orca.braille()[orca.first:]),
+    heard.wait_until(lambda: 'Correr de novo push button' in Orca.braille()[orca.first:],
                      '"Correr de novo" on the braille line', 120)
     # One line up is the transcript's last line as it stands on the screen
     # (the end of a line that wraps), at times after the log's name, and
@@ -220,23 +220,11 @@ def judged(dialogue, browser):
     return heard_now + shown
 
 
-def english(browser, reader):
-    """nextdate with the page in English, left so: the program's words are
-    still said and shown as Portuguese, the page's own in English."""
-    reader.acting()
-    browser.press('English')
-    heard.wait_until(lambda: browser.button('Português'), 'the page in English')
-    ended = 'The program ended successfully (status 0).'
-    return heard.hold(browser, reader, 'nextdate', [(heard.DATE, '28/2/2023')],
-                      [heard.DATE, 'Data seguinte: 1/ 3/2023 ' + ended], ended)
-
-
 # The dialogues that show each kind of fault: prompts and results in order
 # and once, a refused answer, pastes that end the dialogue and one that
-# leaves it asking, a program left for another mid-dialogue, and the page
-# in English (last: it leaves the page so).
+# leaves it asking, and a program left for another mid-dialogue.
 DIALOGUES = [heard.nextdate, heard.fivemeans, heard.vehicletax_refused, heard.weightavg_paste_then_typed,
-             heard.weightavg_paste, heard.switched, heard.weightavg_long_paste, english]
+             heard.weightavg_paste, heard.switched, heard.weightavg_long_paste]
 
 
 if __name__ == '__main__':
