@@ -19,6 +19,13 @@ const Limits = {
   // A program whose file has not arrived by then is said to be loading; a
   // shorter wait would flash the words on a quick start.
   slowLoad: 400,
+  // The longest piece of text the transcript holds in one node. Chromium
+  // takes time with the square of a node's length to find the row or word
+  // a reader asks for: 1.4 s in 190,000 characters, and in 1.9 million so
+  // long that the reader gives it up. Firefox tells a reader of each new
+  // node, and Orca takes a few milliseconds over each: a paste of 100,000
+  // answers makes 58 pieces.
+  pieceLength: 32768,
   // The field is never narrower than this, in characters, so that a short
   // answer does not make it jump as it is typed.
   narrowestField: 14,

@@ -245,6 +245,68 @@ test('a paste of over 64 KiB arrives whole and in order; the terminal shows its 
   assert.ok(top + height >= scrolled - 2, `the terminal shows ${top + height} of ${scrolled}`);
 });
 
+// A long line stands in pieces, as a screen reader needs it (see
+// web/limits.js): none longer than the limit; each ends after a blank, or
+// holds none, or is full but for less than a word; none begins with the
+// second half of a character or a mark that goes on the one before. The
+// text is the same, and so is how it looks: the same transcript, its
+// pieces joined, ends at the same point of the screen.
+const longLines = [
+  ['20,000 weights', Array.from({ length: 20000 }, (_, i) => `${60 + (i % 900)}\n`).join('') + '-1\n'],
+  ['a word of 100,000 letters', 'x'.repeat(100000) + '\n'],
+  // After one letter, so that a cut at the limit falls inside a character.
+  ['40,000 faces, each two halves', 'a' + '\u{1F600}'.repeat(40000) + '\n'],
+  ['40,000 letters, each with a mark', 'a' + 'e\u0301'.repeat(40000) + '\n'],
+];
+for (const [what, pasted] of longLines) {
+  test(`a long line in pieces, looking and reading the same: ${what}`, async () => {
+    await choose(page, 'weightavg');
+    await waitForEnd(page, 'Introduzir o peso:\t');
+    await page.paste(pasted);
+    await waitForStatus(page, 30000);
+    const found = await page.evaluate(() => {
+      const log = document.querySelector('[role="log"]');
+      const limit = Limits.pieceLength;
+      const pieces = [];
+      const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+      while (walker.nextNode()) pieces.push(walker.currentNode);
+      const faults = [];
+      for (const piece of pieces) {
+        const text = piece.data;
+        if (text.length > limit) faults.push(`a piece of ${text.length}`);
+        const next = piece.nextSibling;
+        if (next && !/\s$/.test(text) && /\s/.test(text) && text.length < limit - 64)
+          faults.push(`a cut inside a word: ${JSON.stringify(text.slice(-20) + '|' + next.data.slice(0, 20))}`);
+        if (/^[\uDC00-\uDFFF\p{M}]/u.test(text) && piece.previousSibling) faults.push('a character cut in two');
+      }
+      const end = (element) => {
+        const last = [...element.querySelectorAll('*'), element]
+          .flatMap((e) => [...e.childNodes])
+          .filter((n) => n.nodeType === Node.TEXT_NODE && n.data !== '');
+        const node = last.reduce((a, b) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? b : a));
+        const range = document.createRange();
+        range.setStart(node, node.data.length - 1);
+        range.setEnd(node, node.data.length);
+        const box = range.getBoundingClientRect();
+        const start = element.getBoundingClientRect();
+        return [Math.round(box.left - start.left), Math.round(box.top - start.top)];
+      };
+      const joined = log.cloneNode(true);
+      joined.normalize();
+      const pieced = end(log);
+      log.replaceWith(joined);
+      const whole = end(joined);
+      joined.replaceWith(log);
+      return { pieces: pieces.length, faults, same: log.textContent === log.innerText, pieced, whole };
+    });
+    assert.ok(found.pieces > 2, `${found.pieces} pieces`);
+    assert.deepEqual(found.faults, []);
+    assert.ok(found.same, 'the text as rendered differs');
+    assert.deepEqual(found.pieced, found.whole);
+    assert.ok((await transcript(page)).includes(pasted.slice(0, 20000)));
+  });
+}
+
 // A second long paste handed over while the program is still reading the
 // first: both are read, in order.
 test('two long pastes in a row are read in order', async () => {
