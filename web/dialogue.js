@@ -90,7 +90,8 @@ class Dialogue {
   // the last answer left it, only at that frame, and a reader told of it
   // after the move takes the field for the focus again. The last output
   // waits too, so that Chromium tells of it and of the move together. The
-  // field leaves a moment after the focus has left it (Limits.fieldLeaves).
+  // field leaves a moment after the browser has taken in the end
+  // (Limits.fieldLeaves).
   finish(run, how) {
     const { view, speech, field, inView, again, endInput, status, sentence } = this.parts;
     run.taking = false;
@@ -107,7 +108,11 @@ class Dialogue {
       inView.follow('end');
       inView.keep();
       speech.ended(status.textContent);
-      field.leaveAfter(Limits.fieldLeaves, (change) => inView.across(change));
+      // Counted from the frame after these changes: a browser slow to take
+      // them in (Firefox, after a long paste) tells of the move only then.
+      Dialogue.afterFrame(() => {
+        if (this.run === run) field.leaveAfter(Limits.fieldLeaves, (change) => inView.across(change));
+      });
     });
   }
 }

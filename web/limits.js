@@ -12,10 +12,11 @@ const Limits = {
   // the reader first even in a browser slow to tell of it.
   afterFocusMove: 250,
   // The field, disabled at the end, leaves the page this long after the
-  // focus has left it: a reader that comes to the move only once the field
-  // has gone (Orca, busy with a long paste) takes the focus on "Correr de
-  // novo" without telling of it, and stays in its focus mode.
-  fieldLeaves: 500,
+  // browser has taken in the end (a frame later): a reader that comes to
+  // the move only once the field has gone takes the focus on "Correr de
+  // novo" without telling of it, and stays in its focus mode. Orca, told of
+  // a paste of 100,000 answers in Firefox, is over half a second behind.
+  fieldLeaves: 1000,
   // A program whose file has not arrived by then is said to be loading; a
   // shorter wait would flash the words on a quick start.
   slowLoad: 400,
