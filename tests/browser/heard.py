@@ -456,16 +456,27 @@ def weightavg_paste_then_typed(browser, reader):
     return hold(browser, reader, 'weightavg', steps, expected)
 
 
-def weightavg_long_paste(browser, reader):
-    """The answers to 10,000 prompts, pasted at once: the reader is told the
-    end of what the program wrote, briefly."""
-    weights = ''.join(f'{300 + (i * 7919) % 1200}.{i % 10}\n' for i in range(10000)) + '-1\n'
-    node = subprocess.run(
-        ['node', os.path.join(bin_folder, 'weightavg.js')], input=weights.encode(), capture_output=True
-    ).stdout.decode()
-    result = node[node.rindex('Media') :]
-    steps = [(WEIGHT, lambda: pasted(weights))]
-    return hold(browser, reader, 'weightavg', steps, [WEIGHT, f'… {WEIGHT} {result} {STATUS[0]}'], timeout=120)
+def long_paste(count, timeout):
+    """The answers to count prompts of weightavg, pasted at once: the reader
+    is told the end of what the program wrote, briefly."""
+    def dialogue(browser, reader):
+        weights = ''.join(f'{300 + (i * 7919) % 1200}.{i % 10}\n' for i in range(count)) + '-1\n'
+        node = subprocess.run(
+            ['node', os.path.join(bin_folder, 'weightavg.js')], input=weights.encode(), capture_output=True
+        ).stdout.decode()
+        result = node[node.rindex('Media') :]
+        steps = [(WEIGHT, lambda: pasted(weights))]
+        return hold(browser, reader, 'weightavg', steps, [WEIGHT, f'… {WEIGHT} {result} {STATUS[0]}'],
+                    timeout=timeout)
+    return dialogue
+
+
+# Ten thousand weights make a line of 190,000 characters, a hundred
+# thousand one of 1.9 million.
+weightavg_long_paste = long_paste(10000, 120)
+weightavg_long_paste.__name__ = 'weightavg_long_paste'
+weightavg_longer_paste = long_paste(100000, 300)
+weightavg_longer_paste.__name__ = 'weightavg_longer_paste'
 
 
 def switched(browser, reader):
@@ -551,6 +562,10 @@ def run(dialogues, heard_from, started=lambda: [], listener=None):
     gives; exits with the verdict. started() begins what must run beside the
     browser (a screen reader), and returns what it needs ended; listener is
     what hears the dialogues (by default, the reader derived here)."""
+    # Dialogues named after the programs' folder are held alone.
+    if sys.argv[4:]:
+        dialogues = [d for d in dialogues if d.__name__ in sys.argv[4:]]
+        assert len(dialogues) == len(set(sys.argv[4:])), f'no such dialogue among {sys.argv[4:]}'
     processes = accessible_display()
     passed = failed = 0
     browser = None

@@ -18,13 +18,16 @@
 # typed, must be the transcript's line that the field stands on followed by
 # the answer, as a terminal's line reads; and once the program has ended,
 # one line up from "Correr de novo" must show the dialogue's last line
-# (in Chromium, unless that line is too long for it: see judged). A
-# dialogue that fails, fails: nothing is tried again.
+# (after a paste, the last row of a line of up to 1.9 million characters,
+# then the row before it and the last again, each in whole words, with the
+# time Orca took for each). A dialogue that fails, fails: nothing is tried
+# again. Dialogues named after BIN are held alone.
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import time
 
 import heard
 
@@ -203,28 +206,39 @@ def judged(dialogue, browser):
                      '"Correr de novo" on the braille line', 120)
     # One line up is the transcript's last line as it stands on the screen
     # (the end of a line that wraps), at times after the log's name, and
-    # before its role.
+    # before its role; one more up, the row before it, and down again the
+    # last. Each row read is whole words of the line, as it wraps on the
+    # screen.
     last = ' '.join(browser.last_lines().split())
     name = browser.program()
 
-    def last_line(line):
-        line = line.removeprefix(name + ' ').removesuffix(' log')
-        return line != '' and last.endswith(line)
-    # Chromium stops answering Orca, in about one run in six, while it finds
-    # the start of a line of 190,000 characters (the prompts of a paste of
-    # 10,000 weights, one line as on a terminal): Orca's log then names its
-    # host dead. Firefox measures it in a second. Said in the README.
-    if not (heard.engine == 'chromium' and len(last) > 100000):
-        orca.shows(last, lambda: heard.xdotool('key', 'Up'), last_line)
+    def row(line):
+        return line.removeprefix(name + ' ').removesuffix(' log')
+
+    def last_row(line):
+        line = row(line)
+        return line != '' and f' {last}'.endswith(f' {line}')
+
+    def row_before(line):
+        line = row(line)
+        return line != '' and not last_row(line) and f' {line} ' in f' {last} '
+
+    # A line that wraps (a paste's) is read a row up and down again too.
+    keys = [('Up', last_row)] + ([('Up', row_before), ('Down', last_row)] if len(last) > 1000 else [])
+    for key, what in keys:
+        began = time.monotonic()
+        orca.shows(last, lambda: heard.xdotool('key', key), what)
+        orca.shown.append(('read', f'{key}: {time.monotonic() - began:.1f} s'))
     shown, orca.shown = orca.shown, []
     return heard_now + shown
 
 
 # The dialogues that show each kind of fault: prompts and results in order
-# and once, a refused answer, pastes that end the dialogue and one that
-# leaves it asking, and a program left for another mid-dialogue.
+# and once, a refused answer, pastes that end the dialogue (of 10,000 and
+# 100,000 weights too) and one that leaves it asking, and a program left
+# for another mid-dialogue.
 DIALOGUES = [heard.nextdate, heard.fivemeans, heard.vehicletax_refused, heard.weightavg_paste_then_typed,
-             heard.weightavg_paste, heard.switched, heard.weightavg_long_paste]
+             heard.weightavg_paste, heard.switched, heard.weightavg_long_paste, heard.weightavg_longer_paste]
 
 
 if __name__ == '__main__':
