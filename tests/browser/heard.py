@@ -479,6 +479,34 @@ weightavg_longer_paste = long_paste(100000, 300)
 weightavg_longer_paste.__name__ = 'weightavg_longer_paste'
 
 
+def weightavg_rows(browser, reader):
+    """A line of 2,000 prompts (38,000 characters, more than the longest
+    piece the page keeps its text in), read row by row as a reader in
+    browse mode asks for it: the rows together are the line, and each ends
+    after a blank, as the line wraps on the screen, also where two pieces
+    meet."""
+    d = long_paste(2000, 30)(browser, reader)
+    # Firefox gives a reader the whole line as one, however it wraps; Orca
+    # then finds its rows by where its characters stand (orca.py reads them).
+    if engine == 'firefox':
+        return d
+    text = browser.transcript().queryText()
+    whole = text.getText(0, text.characterCount)
+    start = max(whole.rfind('\n'), whole.rfind(EOC)) + 1
+    line = whole[start:].rstrip()
+    rows, offset = [], start
+    while offset < start + len(line):
+        row, row_start, row_end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+        assert row_start <= offset < row_end, f'the row at {offset} is {row_start} to {row_end}'
+        rows.append(whole[max(row_start, start):row_end])
+        offset = row_end
+    assert ''.join(rows).rstrip() == line, 'the rows are not the line'
+    assert len(rows) > 100, f'{len(rows)} rows'
+    cut = [row for row in rows[:-1] if row[-1] not in ' \t' and (' ' in row or '\t' in row)]
+    assert not cut, f'rows that end inside a word: {[row[-30:] for row in cut[:3]]}'
+    return d
+
+
 def switched(browser, reader):
     """Another program chosen mid-dialogue: nothing more of the first."""
     d = hold(browser, reader, 'nextdate', [], [DATE], ending=DATE)
@@ -529,7 +557,8 @@ def english(browser, reader):
     return d
 
 
-DIALOGUES = [nextdate, fivemeans, vehicletax_refused, weightavg_ctrl_d, weightavg_paste, switched, english, weightavg_long_paste]
+DIALOGUES = [nextdate, fivemeans, vehicletax_refused, weightavg_ctrl_d, weightavg_paste, switched, english, weightavg_long_paste,
+             weightavg_rows]
 
 
 def accessible_display():
