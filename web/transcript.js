@@ -85,7 +85,7 @@ class Transcript {
 
   // Adds text at the end of element, in pieces: the last one filled first.
   static append(element, text) {
-    const room = Transcript.pieceLength;
+    const room = Limits.pieceLength;
     let at = 0;
     const last = element.lastChild;
     if (last !== null && last.length < room) {
@@ -147,4 +147,3 @@ class Transcript {
   }
 }
 Transcript.linesPerBlock = 2000;
-Transcript.pieceLength = Limits.pieceLength;
